@@ -1,5 +1,3 @@
-#include <QFile>
-
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Searching.h"
@@ -94,12 +92,7 @@ QList<QCommandLineOption> ApplyOptions() {
 
 // The settings file, or nothing after saying why.
 std::optional<SettingsFile> LoadSettingsFile(const QString& path, Console& console) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    console.Err(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return std::nullopt;
-  }
-  auto parsed = ParseSettingsFile(file.readAll());
+  auto parsed = ReadSettingsFile(path);
   if (auto* problem = std::get_if<QString>(&parsed)) {
     console.Err(QStringLiteral("%1: %2; no board was touched").arg(path, *problem));
     return std::nullopt;

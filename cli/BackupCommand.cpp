@@ -1,12 +1,13 @@
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Searching.h"
+#include "files/WholeFile.h"
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsReader.h"
 #include "fleet/SettingsView.h"
@@ -17,12 +18,30 @@ namespace quorvane {
 namespace {
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, Console& console) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-    return true;
-  }
-  console.Err(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  QString why;
+  if (WriteFileWhole(path, bytes, &why)) return true;
+  console.Err(QStringLiteral("cannot write %1: %2").arg(path, why));
   return false;
+}
+
+// A folder the user named: it may exist already, and its files are replaced board by board.
+std::optional<QString> MadeChosenFolder(const QString& path, Console& console) {
+  if (QDir().mkpath(path)) return path;
+  console.Err(QStringLiteral("cannot make the folder ") + path);
+  return std::nullopt;
+}
+
+// A folder of the default name that no earlier run made: two backups in one second (two sites
+// from one script) get stem, stem-2, stem-3, ... and never mix their files.
+std::optional<QString> MadeNewFolder(const QString& stem, Console& console) {
+  constexpr int kMaxTries = 1000;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    const QString path = n == 1 ? stem : stem + u'-' + QString::number(n);
+    if (QDir().mkdir(path)) return path;
+    if (!QFileInfo::exists(path)) break;  // not taken, so it cannot be made at all
+  }
+  console.Err(QStringLiteral("cannot make a new folder named ") + stem);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -44,17 +63,17 @@ int RunBackup(const QStringList& args, Console& console) {
                     console, exitCode)) {
     return exitCode;
   }
-  const QString out =
-      parser.isSet(QStringLiteral("out"))
-          ? parser.value(QStringLiteral("out"))
-          : QStringLiteral("quorvane-backup-") +
-                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const bool chosen = parser.isSet(QStringLiteral("out"));
   const std::optional<FoundBoards> found = SearchBoards(parser, console);
   if (!found) return kFailed;
-  if (!QDir().mkpath(out)) {
-    console.Err(QStringLiteral("cannot make the folder ") + out);
-    return kFailed;
-  }
+  const std::optional<QString> made =
+      chosen ? MadeChosenFolder(parser.value(QStringLiteral("out")), console)
+             : MadeNewFolder(
+                   QStringLiteral("quorvane-backup-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")),
+                   console);
+  if (!made) return kFailed;
+  const QString& out = *made;
   const QDir folder(out);
 
   DeviceLink link;

@@ -2,6 +2,7 @@
 
 #include "link/Ipv4Text.h"
 #include "text/GbkText.h"
+#include "text/PrintableText.h"
 
 namespace quorvane {
 
@@ -61,7 +62,7 @@ bool LinkIsUsable(const DeviceLink& link, Console& console) {
 QString BoardLabel(const std::string& ip, const std::string& idGbk) {
   const QString address = QString::fromStdString(ip);
   if (idGbk.empty()) return address;
-  return address + QStringLiteral(" (ID ") + FromGbk(idGbk) + u')';
+  return address + QStringLiteral(" (ID ") + PrintableText(FromGbk(idGbk)) + u')';
 }
 
 }  // namespace quorvane

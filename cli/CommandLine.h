@@ -30,7 +30,7 @@ std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& conso
 // The shared endpoint on the tool's port; nothing (after a message) when another program has it.
 bool LinkIsUsable(const DeviceLink& link, Console& console);
 
-// "10.0.0.5 (ID Board1)" or the address alone.
+// "10.0.0.5 (ID Board1)" or the address alone; the ID escaped for the terminal.
 QString BoardLabel(const std::string& ip, const std::string& idGbk = {});
 
 }  // namespace quorvane

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/Searching.h"
 #include "text/GbkText.h"
+#include "text/PrintableText.h"
 
 namespace quorvane {
 
@@ -34,8 +35,9 @@ int RunDiscover(const QStringList& args, Console& console) {
                            QStringLiteral("VERSION"), QStringLiteral("PROHIBITED"),
                            QStringLiteral("INTERFACE")}};
   for (const FoundBoard& board : boards->List()) {
-    rows.append({QString::fromStdString(board.answer.ip), FromGbk(board.answer.id),
-                 FromGbk(board.answer.version),
+    // Board texts are escaped: an ID must not clear the screen or forge a row.
+    rows.append({QString::fromStdString(board.answer.ip), PrintableText(FromGbk(board.answer.id)),
+                 PrintableText(FromGbk(board.answer.version)),
                  board.answer.prohibited ? QStringLiteral("yes") : QStringLiteral("no"),
                  board.interfaceName});
   }

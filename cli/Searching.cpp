@@ -34,6 +34,11 @@ std::optional<FoundBoards> SearchBoards(const QCommandLineParser& parser, Consol
     console.Err(QStringLiteral("could not send the search to %1 (%2)")
                     .arg(target.broadcast.toString(), target.interfaceName));
   }
+  if (result.impostors > 0) {
+    console.Err(QStringLiteral("ignored %1 answer(s) naming another address than the one they "
+                               "came from")
+                    .arg(result.impostors));
+  }
   if (!result.boards.List().empty()) return std::move(result.boards);
   QStringList tried;
   for (const SearchTarget& target : targets) {

@@ -50,11 +50,16 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
   QEventLoop loop;
   const QMetaObject::Connection heard = QObject::connect(
       &link, &DeviceLink::DatagramReceived, &loop,
-      [&](const QByteArray& bytes, const QString&, int interfaceIndex) {
+      [&](const QByteArray& bytes, const QString& sender, int interfaceIndex) {
         const std::string_view text = TextOfDatagram(std::string_view(bytes.data(), bytes.size()));
         if (ClassifyReply(text) != ReplyKind::SearchAnswer) return;
         const std::optional<SearchAnswer> answer = ParseSearchAnswer(text);
         if (!answer) return;
+        // Backups and writes go to the named address: only that board may speak for it.
+        if (sender.toStdString() != answer->ip) {
+          ++result.impostors;
+          return;
+        }
         const QString on = QNetworkInterface::interfaceNameFromIndex(interfaceIndex);
         if (!onlyInterface.isEmpty() && on != onlyInterface) return;
         if (found.Add(*answer, on) && onFound) onFound(found.List().back());

@@ -27,10 +27,12 @@ QStringList UpInterfaceNames();
 struct SearchResult {
   FoundBoards boards;
   std::vector<SearchTarget> unsent;  // targets the search could not be sent to
+  int impostors = 0;                 // answers naming another address than the one they came from
 };
 
 // Sends "ss" to every target and collects the answers for waitMs; with an interface name, only
-// answers heard on it count. onFound runs once per new board, as it is heard.
+// answers heard on it count, and only answers from the address they name count at all. onFound runs
+// once per new board, as it is heard.
 SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets, int waitMs,
                       const QString& onlyInterface = {},
                       const std::function<void(const FoundBoard&)>& onFound = {});

@@ -5,8 +5,12 @@
 namespace quorvane {
 
 bool FoundBoards::Add(const SearchAnswer& answer, const QString& interfaceName) {
+  if (const auto known = byAddress_.find(answer.ip); known != byAddress_.end()) {
+    boards_[known->second].answer = answer;
+    return false;
+  }
   if (boards_.size() >= kMaxBoards) return false;
-  if (!seen_.emplace(answer.ip, answer.id).second) return false;
+  byAddress_.emplace(answer.ip, boards_.size());
   boards_.push_back({answer, interfaceName});
   return true;
 }

@@ -2,9 +2,8 @@
 
 #include <QJsonObject>
 #include <QString>
-#include <set>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "link/SearchAnswer.h"
@@ -17,19 +16,20 @@ struct FoundBoard {
   QString interfaceName;
 };
 
-// The boards of one search, each once: a board heard on two networks, or answering twice,
-// counts by its address and ID. Bounded, as everything the network fills.
+// The boards of one search, each once: one address is one board, so a board heard on two
+// networks, or answering twice, is one entry, and a later answer updates it (ID, version, flag)
+// in place. Bounded, as everything the network fills.
 class FoundBoards {
  public:
   static constexpr size_t kMaxBoards = 10000;
 
-  // False when the board is already listed, or the list is full.
+  // True when the answer is a new board; false when it updated a listed one or the list is full.
   bool Add(const SearchAnswer& answer, const QString& interfaceName);
   const std::vector<FoundBoard>& List() const { return boards_; }
 
  private:
   std::vector<FoundBoard> boards_;
-  std::set<std::pair<std::string, std::string>> seen_;
+  std::unordered_map<std::string, size_t> byAddress_;
 };
 
 // What files and --json say of a found board: address, id, version, prohibited, interface.

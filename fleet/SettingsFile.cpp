@@ -1,8 +1,11 @@
 #include "fleet/SettingsFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include "fleet/JsonKeys.h"
 #include "fleet/SettingsView.h"
 #include "link/Ipv4Text.h"
 
@@ -15,6 +18,9 @@ std::variant<SettingsFile, QString> ParseSettingsFile(const QByteArray& bytes) {
     return QStringLiteral("not valid JSON at byte %1: %2")
         .arg(error.offset)
         .arg(error.errorString());
+  }
+  if (auto repeated = FirstRepeatedKey(bytes)) {
+    return QStringLiteral("the field \"%1\" is named twice in one object").arg(*repeated);
   }
   if (!document.isObject()) return QStringLiteral("not a JSON object");
   const QJsonObject top = document.object();
@@ -47,6 +53,22 @@ std::variant<SettingsFile, QString> ParseSettingsFile(const QByteArray& bytes) {
     }
   }
   return file;
+}
+
+std::variant<SettingsFile, QString> ReadSettingsFile(const QString& path) {
+  // Only a regular file: a device never ends and a pipe may never deliver.
+  const QFileInfo info(path);
+  if (!info.exists()) return QStringLiteral("no such file");
+  if (!info.isFile()) return QStringLiteral("not a regular file");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  // The size is read again through the open file, which may have grown since.
+  const QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
+  if (bytes.size() > kMaxSettingsFileBytes) {
+    return QStringLiteral("larger than %1 bytes; no settings file is that big")
+        .arg(kMaxSettingsFileBytes);
+  }
+  return ParseSettingsFile(bytes);
 }
 
 QByteArray SettingsFileText(const QJsonObject& board, const QJsonObject& settings) {

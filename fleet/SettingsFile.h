@@ -17,8 +17,16 @@ struct SettingsFile {
   std::optional<std::string> address;  // the board's address when the file names one
 };
 
-// The file, or why it cannot be used (with the reason CheckWanted gives for a bad value).
+// The file, or why it cannot be used (with the reason CheckWanted gives for a bad value). A
+// field named twice in one object is refused rather than one of the two taken.
 std::variant<SettingsFile, QString> ParseSettingsFile(const QByteArray& bytes);
+
+// Far above any settings file; a larger input is no settings file.
+inline constexpr qsizetype kMaxSettingsFileBytes = 1024 * 1024;
+
+// ParseSettingsFile of a regular file of at most kMaxSettingsFileBytes; a device, a pipe or a
+// larger file is refused unread.
+std::variant<SettingsFile, QString> ReadSettingsFile(const QString& path);
 
 // The file a backup is written to: {"board": board, "settings": settings}, indented.
 QByteArray SettingsFileText(const QJsonObject& board, const QJsonObject& settings);

@@ -7,6 +7,7 @@
 #include "link/Ipv4Text.h"
 #include "text/Gbk.h"
 #include "text/GbkText.h"
+#include "text/SendableText.h"
 
 namespace quorvane {
 
@@ -98,15 +99,11 @@ std::optional<QString> CheckText(const FormFieldSpec& spec, const QJsonValue& va
     if (value.isString()) return UnsafeValueMessage(spec, value.toString());
     return QStringLiteral("must be a string or {\"gbkHex\": \"...\"}");
   }
-  // A "|" of its own, or a lead byte at its end, would shift every later piece on the board.
-  if (!TravelsAsOnePiece(*bytes)) {
-    return UnsafeValueMessage(spec, QStringLiteral("|")).value_or(QString());
-  }
-  if (spec.maxBytes > 0 && bytes->size() > static_cast<size_t>(spec.maxBytes)) {
-    return QStringLiteral("is %1 bytes in GBK; its box takes at most %2")
-        .arg(bytes->size())
-        .arg(spec.maxBytes);
-  }
+  // Bytes given as hex were never typed: judge them as the board would read them.
+  if (const auto fault = FaultOfPiece(*bytes))
+    return FaultMessage(QString::fromUtf8(spec.name), *fault);
+  // No box limit here: it restricts typing only, and a backup must restore any value the board
+  // held. Whether the whole record fits one datagram is checked with the others.
   if (spec.input == FieldInput::Digits &&
       !std::all_of(bytes->begin(), bytes->end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return QStringLiteral("must be decimal digits only");
@@ -159,6 +156,11 @@ std::optional<QString> CheckWanted(const QJsonObject& wanted) {
 }
 
 DecodedParameters Overlay(DecodedParameters p, const QJsonObject& wanted) {
+  // Start from what the window's form shows of this record: a dynamic board's 0.0.0.0 and a
+  // disabled custom ID's placeholder are empty boxes there, so the checks below see them empty.
+  for (const FormFieldSpec& spec : kFormFields) {
+    if (!spec.mode && !ShowsHeadValue(spec.field, p)) (p.*spec.piece).clear();
+  }
   for (const SettingField& field : kSettingFields) {
     const QJsonValue value = wanted.value(QString::fromUtf8(field.key));
     if (value.isUndefined()) continue;

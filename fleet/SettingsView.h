@@ -18,13 +18,14 @@ QJsonObject ViewOfRecord(const DecodedParameters& record);
 QJsonValue GbkTextValue(const std::string& gbk);
 
 // Why a set of wanted values cannot be applied to any board, naming the first bad field: an
-// unknown name, a value of the wrong type or spelling, or a value the window would not take
-// (longer than its box, not digits or not a dotted address where the box allows no other, a
-// "|" or a character with no GBK form). Nothing when every value is acceptable.
+// unknown name, a value of the wrong type or spelling, or a value the window would not send
+// (not digits or not a dotted address where the box allows no other, a "|", a control
+// character or a character with no GBK form). Box limits restrict typing only and are not
+// applied. Nothing when every value is acceptable.
 std::optional<QString> CheckWanted(const QJsonObject& wanted);
 
-// The board's values with the wanted ones put in place. The wanted values have passed
-// CheckWanted.
+// The board's values as the window's form shows them (no addresses unless static, no custom ID
+// unless enabled) with the wanted ones put in place. The wanted values have passed CheckWanted.
 DecodedParameters Overlay(DecodedParameters current, const QJsonObject& wanted);
 
 // The settings as the window's write checks see a form showing them.

@@ -1,7 +1,8 @@
 #include "help/CompanionExport.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "files/WholeFile.h"
 
 namespace quorvane {
 
@@ -17,12 +18,8 @@ void CompanionExport::ExportCompanionApp() {
                               QStringLiteral("apk"), QStringLiteral("apk (*.apk)")});
   if (!path) return;
   const QByteArray package = Package();
-  QSaveFile file(*path);
   // A failed write ends silently, and no file manager opens on a file that is not there.
-  if (package.isEmpty() || !file.open(QIODevice::WriteOnly) ||
-      file.write(package) != package.size() || !file.commit()) {
-    return;
-  }
+  if (package.isEmpty() || !WriteFileWhole(*path, package)) return;
   person_.RevealFile(*path);  // a desktop that cannot show it changes nothing
 }
 

@@ -47,7 +47,9 @@ DeviceListPanel::DeviceListPanel(ReportListView& list, QPushButton& findButton, 
 }
 
 void DeviceListPanel::AttachReactions(ReplyDispatcher& replies) {
-  replies.Attach(ReplyKind::SearchAnswer, [this](const std::string& text) { AddDeviceRow(text); });
+  replies.Attach(
+      ReplyKind::SearchAnswer,
+      [this](const std::string& text, const std::string& sender) { AddDeviceRow(text, sender); });
 }
 
 void DeviceListPanel::FindDevices() {
@@ -59,10 +61,11 @@ void DeviceListPanel::FindDevices() {
   if (formReset_) formReset_();
 }
 
-void DeviceListPanel::AddDeviceRow(const std::string& text) {
+void DeviceListPanel::AddDeviceRow(const std::string& text, const std::string& sender) {
   if (RowCount() >= kMaxRows) return;
   auto answer = ParseSearchAnswer(text);
-  if (!answer) return;
+  // A board answers from its own address; an answer naming another one is an impostor's.
+  if (!answer || (!sender.empty() && sender != answer->ip)) return;
   auto* item = new QTreeWidgetItem;
   SetCell(*item, kInfo, QStringLiteral("设备信息"));
   SetCell(*item, kIp, answer->ip);

@@ -37,9 +37,10 @@ class DeviceListPanel : public QObject {
   void SetPopupRequest(std::function<void(const QPoint&)> popup) { popup_ = std::move(popup); }
 
   void FindDevices();
-  // The reaction to a search answer: one row appended, or nothing for a text without address,
-  // with an over-long cell, or once the list holds kMaxRows.
-  void AddDeviceRow(const std::string& text);
+  // The reaction to a search answer: one row appended, or nothing for a text without a plain
+  // address, with an over-long cell, naming another address than its sender's (when known), or
+  // once the list holds kMaxRows.
+  void AddDeviceRow(const std::string& text, const std::string& sender = {});
   void ReadSelectedDevice();
 
   int SelectedRow() const { return list_.SelectedRow(); }

@@ -8,12 +8,15 @@ bool IsDottedIpv4(std::string_view text) {
   while (true) {
     size_t digits = 0;
     int value = 0;
+    const size_t start = i;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
       value = value * 10 + (text[i] - '0');
       ++digits;
       ++i;
     }
     if (digits == 0 || digits > 3 || value > 255) return false;
+    // The system resolver reads "010" as octal 8: such a text would reach another board.
+    if (digits > 1 && text[start] == '0') return false;
     ++parts;
     if (i == text.size()) return parts == 4;
     if (text[i] != '.' || parts == 4) return false;

@@ -4,7 +4,8 @@
 
 namespace quorvane {
 
-// A strict dotted IPv4 text: four decimal numbers 0..255. Nothing else is ever resolved.
+// A plain dotted IPv4 text: four decimal numbers 0..255 without leading zeros. Nothing else is
+// ever resolved.
 bool IsDottedIpv4(std::string_view text);
 
 // True for a dotted IPv4 address of one host: not 0.0.0.0/8, not multicast (224/4), not

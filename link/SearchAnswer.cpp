@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "link/Ipv4Text.h"
 #include "link/SplitText.h"
 
 namespace quorvane {
@@ -16,6 +17,8 @@ std::optional<SearchAnswer> ParseSearchAnswer(std::string_view text) {
   for (const std::string* cell : {&answer.id, &answer.ip, &answer.version}) {
     if (cell->size() > kMaxSearchCellBytes) return std::nullopt;
   }
+  // Commands go to the listed address: one that is not plain could reach another board.
+  if (!IsDottedIpv4(answer.ip)) return std::nullopt;
   answer.prohibited = fields.size() >= 5 && fields[4] == "1";
   return answer;
 }

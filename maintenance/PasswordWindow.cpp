@@ -2,6 +2,7 @@
 
 #include "text/GbkText.h"
 #include "text/Placement.h"
+#include "text/SendableText.h"
 
 namespace quorvane {
 
@@ -20,6 +21,12 @@ void PasswordWindow::SendPassword() {
   const QString password = 编辑框1->text();
   if (password.isEmpty()) {
     access_.person.ShowMessage(QStringLiteral("密码不能为空！"));
+    编辑框1->setFocus();
+    return;
+  }
+  // The password ends the command, so a "|" is just a character; a control would cut it.
+  if (FaultOfText(password, Separators::DoNotMatter) == ValueFault::ControlCharacter) {
+    access_.person.ShowMessage(FaultMessage(QStringLiteral("密码"), ValueFault::ControlCharacter));
     编辑框1->setFocus();
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "text/GbkText.h"
 #include "text/Placement.h"
+#include "text/SendableText.h"
 
 namespace quorvane {
 
@@ -22,6 +23,13 @@ ProhibitWindow::ProhibitWindow(BoardAccess access)
 }
 
 void ProhibitWindow::SendProhibit() {
+  // Refused before the flag goes, so that nothing of the two commands is half done.
+  if (FaultOfText(编辑框1->text(), Separators::DoNotMatter) == ValueFault::ControlCharacter) {
+    access_.person.ShowMessage(
+        FaultMessage(QStringLiteral("新密码"), ValueFault::ControlCharacter));
+    编辑框1->setFocus();
+    return;
+  }
   auto ip = access_.SelectedIp();
   if (!ip) return;
   const std::string flag = 选择框1->isChecked() ? "1" : "0";

@@ -1,6 +1,7 @@
 #include "maintenance/WifiChecks.h"
 
 #include "text/GbkText.h"
+#include "text/SendableText.h"
 
 namespace quorvane {
 
@@ -9,13 +10,21 @@ std::optional<WifiRefusal> CheckWifi(const QString& ssid, const QString& passwor
   if (password.isEmpty()) {
     return WifiRefusal{QStringLiteral("请输入正确的WiFi器密码"), std::nullopt};
   }
-  // The board splits name and password at the first "|": a "|" in either would make it join
-  // the wrong network, after which no tool could reach it.
-  if (ssid.contains(u'|')) {
-    return WifiRefusal{QStringLiteral("WiFi名称中不能含有字符“|”，请修改！"), WifiBox::Name};
-  }
-  if (password.contains(u'|')) {
-    return WifiRefusal{QStringLiteral("WiFi密码中不能含有字符“|”，请修改！"), WifiBox::Password};
+  // The board splits name and password at the first "|" and cuts at a control character: either
+  // would make it join the wrong network, after which no tool could reach it. A character GBK
+  // lacks is left to WifiCommand, as it always was.
+  const struct {
+    const QString& text;
+    QString name;
+    WifiBox box;
+  } boxes[] = {{ssid, QStringLiteral("WiFi名称"), WifiBox::Name},
+               {password, QStringLiteral("WiFi密码"), WifiBox::Password}};
+  for (const ValueFault fault : {ValueFault::Separator, ValueFault::ControlCharacter}) {
+    for (const auto& box : boxes) {
+      if (FaultOfText(box.text, Separators::Matter) == fault) {
+        return WifiRefusal{FaultMessage(box.name, fault), box.box};
+      }
+    }
   }
   return std::nullopt;
 }

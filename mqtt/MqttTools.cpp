@@ -4,6 +4,11 @@
 
 namespace quorvane {
 
+static_assert(static_cast<size_t>(FormField::MqttPublishTopic) -
+                      static_cast<size_t>(FormField::MqttHost) ==
+                  std::tuple_size_v<MqttTemplateValues> - 1,
+              "the template's boxes are the form's MQTT fields, in their order");
+
 MqttTools::MqttTools(const MqttControls& controls, const DeviceListPanel& devices, Operator& person,
                      const Clock& clock, TemplateFile templateFile)
     : c_(controls),
@@ -36,9 +41,16 @@ void MqttTools::FillTopics() {
 void MqttTools::SaveTemplate() {
   MqttTemplateValues values;
   for (size_t i = 0; i < values.size(); ++i) {
+    // A line break would end the key's line and let a board's value add keys and sections.
+    const QString text = c_.boxes[i]->text();
+    if (text.contains(u'\n') || text.contains(u'\r')) {
+      person_.ShowMessage(QString::fromUtf8(TemplateBoxName(i)) +
+                          QStringLiteral("中含有换行，无法保存到模板！"));
+      return;
+    }
     // The boxes refuse what GBK cannot encode as it is typed; a board's undecodable text is
     // refused here rather than saved altered.
-    auto bytes = ToGbk(c_.boxes[i]->text());
+    auto bytes = ToGbk(text);
     if (!bytes) {
       person_.ShowMessage(QStringLiteral("模板保存失败！"));
       return;

@@ -8,6 +8,7 @@
 #include "mqtt/TemplateFile.h"
 #include "mqtt/TimeStamps.h"
 #include "operator/Operator.h"
+#include "settings/FormFields.h"
 #include "text/ByteLimitedLineEdit.h"
 
 namespace quorvane {
@@ -37,6 +38,10 @@ class MqttTools : public QObject {
   void LoadTemplate();
 
  private:
+  // The box's name in messages, as the settings form names it.
+  static const char* TemplateBoxName(size_t index) {
+    return SpecOf(static_cast<FormField>(static_cast<size_t>(FormField::MqttHost) + index)).name;
+  }
   ByteLimitedLineEdit& ClientId() const { return *c_.boxes[4]; }
   ByteLimitedLineEdit& SubscribeTopic() const { return *c_.boxes[5]; }
   ByteLimitedLineEdit& PublishTopic() const { return *c_.boxes[6]; }

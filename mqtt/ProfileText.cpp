@@ -87,6 +87,17 @@ std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, std::stri
   return std::nullopt;
 }
 
+// The reader strips blanks around a value and one pair of quotes: a value it would change so
+// is written inside one more pair, which the reader then takes off again.
+std::string AsWritten(std::string_view value) {
+  const bool altered =
+      !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                         (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                          value.back() == value.front()));
+  if (!altered) return std::string(value);
+  return '"' + std::string(value) + '"';
+}
+
 }  // namespace
 
 std::optional<std::string> ReadProfileValue(std::string_view file, std::string_view section,
@@ -109,7 +120,7 @@ std::optional<std::string> ReadProfileValue(std::string_view file, std::string_v
 
 std::string WriteProfileValue(std::string_view file, std::string_view section, std::string_view key,
                               std::string_view value) {
-  const std::string newLine = std::string(key) + "=" + std::string(value);
+  const std::string newLine = std::string(key) + "=" + AsWritten(value);
   const std::vector<Line> lines = LinesOf(file);
   std::string out(file);
   auto span = FindSection(lines, section);

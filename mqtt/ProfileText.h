@@ -20,7 +20,9 @@ std::optional<std::string> ReadProfileValue(std::string_view file, std::string_v
 
 // The file with key=value set: an existing key line is replaced in place, a missing key is
 // added after the last entry of its section, a missing section is added at the end of the
-// file. New lines end in CR LF; every other line stays byte for byte.
+// file. New lines end in CR LF; every other line stays byte for byte. A value that
+// ReadProfileValue would alter (blanks at an end, a pair of quotes around it) is written in one
+// more pair of quotes, so it reads back exactly. The value holds no line break.
 std::string WriteProfileValue(std::string_view file, std::string_view section, std::string_view key,
                               std::string_view value);
 

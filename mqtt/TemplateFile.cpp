@@ -1,9 +1,10 @@
 #include "mqtt/TemplateFile.h"
 
+#include "files/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace quorvane {
@@ -31,15 +32,7 @@ bool TemplateFile::Save(const MqttTemplateValues& values) const {
   if (!old) return false;  // unreadable: rewriting it would lose what else it holds
   // The configuration folder may not exist before the first save.
   if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
-  const std::string content = WithTemplateValues(*old, values);
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const auto size = static_cast<qint64>(content.size());
-  if (file.write(content.data(), size) != size) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteFileWhole(path_, QByteArray::fromStdString(WithTemplateValues(*old, values)));
 }
 
 MqttTemplateValues TemplateFile::Load() const {

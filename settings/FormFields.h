@@ -87,6 +87,12 @@ inline const FormFieldSpec& SpecOf(FormField field) {
   return kFormFields[static_cast<size_t>(field)];
 }
 
+// Whether the form shows a record's value in a box of the record's head: the custom ID only
+// when enabled, the addresses only when static (a dynamic record's 0.0.0.0 is no address).
+inline bool ShowsHeadValue(FormField field, const DecodedParameters& record) {
+  return field == FormField::CustomId ? record.customIdEnabled : record.ipMode == IpMode::Static;
+}
+
 // The form's pages: the home page, then one page per work mode in the order of their digits.
 inline constexpr int kHomePage = 0;
 inline constexpr int PageOf(WorkMode mode) { return static_cast<int>(IndexOf(mode)) + 1; }

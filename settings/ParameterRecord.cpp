@@ -1,6 +1,7 @@
 #include "settings/ParameterRecord.h"
 
 #include "link/SplitText.h"
+#include "text/ValueFault.h"
 
 namespace quorvane {
 
@@ -38,17 +39,7 @@ int PieceCount(WorkMode mode) {
   return 9;
 }
 
-bool TravelsAsOnePiece(std::string_view piece) {
-  for (size_t i = 0; i < piece.size(); ++i) {
-    if (static_cast<unsigned char>(piece[i]) >= 0x80) {
-      if (i + 1 == piece.size()) return false;  // a lead byte would take the next "|" as its own
-      ++i;                                      // a double-byte character, whatever its trail
-    } else if (piece[i] == '|') {
-      return false;
-    }
-  }
-  return true;
-}
+bool TravelsAsOnePiece(std::string_view piece) { return !FaultOfPiece(piece); }
 
 std::optional<std::string> EncodeParameterRecord(const DeviceParameters& p) {
   const bool isStatic = p.ipMode == IpMode::Static;

@@ -69,8 +69,8 @@ struct DecodedParameters : ParameterTexts {
   bool reconnectOnSilence = false;
 };
 
-// Whether the board reads the value back as one piece: no "|" of its own, and no GBK lead byte
-// at its end that would swallow the following "|".
+// Whether the board reads the value back exactly, as one piece: no "|" of its own, no control
+// character, and no GBK lead byte at its end that would swallow the following "|".
 bool TravelsAsOnePiece(std::string_view piece);
 
 // The record text to send: "parameter|" and the pieces, no terminator, values as they are.

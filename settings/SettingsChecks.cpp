@@ -2,6 +2,7 @@
 
 #include "constants/Board.h"
 #include "text/GbkText.h"
+#include "text/SendableText.h"
 
 namespace quorvane {
 
@@ -54,10 +55,7 @@ std::optional<CheckFailure> FirstTooLong(const SettingsSnapshot& f) {
 }  // namespace
 
 std::optional<QString> UnsafeValueMessage(const FormFieldSpec& spec, const QString& value) {
-  const QString name = QString::fromUtf8(spec.name);
-  if (value.contains(u'|')) return name + QStringLiteral("中不能含有字符“|”，请修改！");
-  if (!ToGbk(value)) return name + QStringLiteral("中含有无法发送给设备的字符，请修改！");
-  return std::nullopt;
+  return UnsendableMessage(QString::fromUtf8(spec.name), value);
 }
 
 bool IsWritten(const FormFieldSpec& spec, const SettingsSnapshot& form) {

@@ -29,15 +29,15 @@ struct CheckFailure {
 };
 
 // Why this value cannot travel in the field's piece: a "|" would shift every later piece on the
-// board, and a character GBK cannot encode would arrive altered. Nothing when it can.
+// board, a control character is cut or misread there, and a character GBK cannot encode would
+// arrive altered. Nothing when it can.
 std::optional<QString> UnsafeValueMessage(const FormFieldSpec& spec, const QString& value);
 
 // Whether the record written from this form carries the field's value.
 bool IsWritten(const FormFieldSpec& spec, const SettingsSnapshot& form);
 
 // The first problem that stops a write, in the fixed order operators know, followed by the
-// values that cannot travel safely: a "|" would shift every later piece on the board, and a
-// character GBK cannot encode would arrive altered.
+// values that cannot travel safely (UnsafeValueMessage) and a record too big for one datagram.
 std::optional<CheckFailure> CheckSettings(const SettingsSnapshot& form);
 
 }  // namespace quorvane

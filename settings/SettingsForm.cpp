@@ -115,8 +115,8 @@ void SettingsForm::ShowParameters(const DecodedParameters& p) {
   CheckOnly(AddressRadios(), AddressRadios()[Digit(p.ipMode)]);
   for (const FormFieldSpec& spec : kFormFields) {
     if (spec.mode) continue;
-    const bool carried = spec.field == FormField::CustomId ? p.customIdEnabled : isStatic;
-    Box(spec.field).SetFieldText(carried ? FromGbk(p.*spec.piece) : QString());
+    Box(spec.field)
+        .SetFieldText(ShowsHeadValue(spec.field, p) ? FromGbk(p.*spec.piece) : QString());
   }
   SetAddressBoxesEnabled(isStatic);
 

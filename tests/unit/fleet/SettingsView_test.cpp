@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "fleet/FoundBoards.h"
+#include "fleet/JsonKeys.h"
 #include "fleet/SettingsDiff.h"
 #include "fleet/SettingsFile.h"
 #include "tests/support/Printers.h"
@@ -95,7 +96,10 @@ TEST(SettingsView, OverlayKeepsTheBoardsOtherValuesAndTheWindowsHeartbeatDefault
 }
 
 TEST(SettingsView, SnapshotGivesTheWindowsChecksTheirMessages) {
-  const DecodedParameters server = *DecodeParameterRecord("parameter|0|2|0|0|ID");
+  // What a board on DHCP without a custom ID reports: 0.0.0.0 three times and the placeholder
+  // ID, which the window's boxes show empty.
+  const DecodedParameters server =
+      *DecodeParameterRecord("parameter|0|2|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0");
   const struct {
     const char* wanted;
     const char* message;
@@ -103,7 +107,12 @@ TEST(SettingsView, SnapshotGivesTheWindowsChecksTheirMessages) {
       {R"({"workMode": "Mqtt"})", "请输入MQTT服务器地址！"},
       {R"({"workMode": "BemfaTcp"})", "请输入巴法云物联网平台的私钥！"},
       {R"({"customIdEnabled": true, "customId": ""})", "请输入要设置的自定义ID！"},
+      {R"({"customIdEnabled": true})", "请输入要设置的自定义ID！"},
       {R"({"ipMode": "Static"})", "请完整输入静态IP相关的信息！"},
+      {R"({"ipMode": "Static", "ipAddress": "10.0.0.5", "netmask": "255.0.0.0"})",
+       "请完整输入静态IP相关的信息！"},
+      {R"({"customId": "a\tb", "customIdEnabled": true})",
+       "自定义设备ID中不能含有控制字符，请修改！"},
   };
   for (const auto& c : cases) {
     auto failure = CheckSettings(SnapshotOf(Overlay(server, Json(c.wanted))));
@@ -132,10 +141,16 @@ TEST(SettingsView, CheckWantedNamesTheFirstBadField) {
       {R"({"mqttHost": "a|b"})", "mqttHost: MQTT服务器地址中不能含有字符“|”，请修改！"},
       {R"({"customId": "🙂"})", "customId: 自定义设备ID中含有无法发送给设备的字符，请修改！"},
       {R"({"customId": {"gbkHex": "417c"}})", "customId: 自定义设备ID中不能含有字符“|”"},
-      {R"({"customId": {"gbkHex": "41bc"}})", "customId: 自定义设备ID中不能含有字符“|”"},
+      {R"({"customId": {"gbkHex": "41bc"}})", "customId: 自定义设备ID中含有无法发送给设备的字符"},
       {R"({"customId": {"gbkHex": "zz"}})", "customId: must be a string or"},
-      {R"({"customId": "一二三四五六七八九十一二三四五六七"})",
-       "customId: is 34 bytes in GBK; its box takes at most 32"},
+      {R"({"customId": "ab\u0000cd"})", "customId: 自定义设备ID中不能含有控制字符，请修改！"},
+      {R"({"mqttPassword": "p\r\nw"})", "mqttPassword: MQTT密码中不能含有控制字符"},
+      {R"({"bemfaKey": "k\u007f"})", "bemfaKey: 巴法云私钥中不能含有控制字符"},
+      {R"({"customId": {"gbkHex": "41094142"}})", "customId: 自定义设备ID中不能含有控制字符"},
+      {R"({"customId": {"gbkHex": "bc7c"}})", ""},  // "|" as a trail byte is part of a character
+      // Box limits restrict typing only: a backup restores what the board held.
+      {R"({"customId": "一二三四五六七八九十一二三四五六七"})", ""},
+      {R"({"ipAddress": "192.168.1.010"})", "ipAddress: must be a dotted IPv4 address"},
       {R"({"serverPort": "８０"})", "serverPort: must be decimal digits only"},
       {R"({"gateway": "192.168.1"})", "gateway: must be a dotted IPv4 address"},
   };
@@ -191,12 +206,37 @@ TEST(SettingsFile, ABackupFileIsASettingsFile) {
       {R"({"settings": {}, "board": []})", "\"board\" is not an object"},
       {R"({"settings": {}, "board": {"address": "255.255.255.255"}})", "board.address is not"},
       {R"({"settings": {"workMode": "Tcp"}})", "in \"settings\": workMode: must be one of"},
+      {R"({"settings": {}, "board": {"address": "127.000.000.010"}})", "board.address is not"},
+      // A field named twice: which one was meant cannot be known.
+      {R"({"settings": {"workMode": "Mqtt", "workMode": "TcpServer"}})",
+       "the field \"workMode\" is named twice"},
+      {R"({"settings": {"mqttHost": "a", "mqtt\u0048ost": "b"}})", "the field \"mqttHost\""},
+      {R"({"settings": {}, "settings": {"customId": "x"}})", "the field \"settings\""},
+      {R"({"board": {"id": "a", "id": "b"}, "settings": {}})", "the field \"id\""},
   };
   for (const auto& r : refused) {
     auto result = ParseSettingsFile(QByteArray(r.text));
     ASSERT_TRUE(std::holds_alternative<QString>(result)) << r.text;
     EXPECT_TRUE(std::get<QString>(result).startsWith(QString::fromUtf8(r.says)))
         << std::get<QString>(result).toStdString();
+  }
+}
+
+TEST(FirstRepeatedKey, LooksAtEachObjectOnItsOwn) {
+  const struct {
+    const char* json;
+    std::optional<QString> repeated;
+  } cases[] = {
+      {R"({"a": 1, "b": {"a": 2}, "c": [{"a": 3}, {"a": 4}]})", std::nullopt},
+      {R"({"a": "a", "b": ["a", "a"]})", std::nullopt},  // values and array items are no keys
+      {R"({"k\"": 1, "k": 2})", std::nullopt},           // an escaped quote belongs to the key
+      {R"({"x": {"y": 1, "y": 2}})", QStringLiteral("y")},
+      {R"([{"a": 1}, {"b": 1, "b": 2}])", QStringLiteral("b")},
+      {R"({"\u4e2d": 1, "中": 2})", QStringLiteral("中")},
+      {R"({"\ud83d\ude00": 1, "😀": 2})", QStringLiteral("😀")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstRepeatedKey(QByteArray(c.json)), c.repeated) << c.json;
   }
 }
 
@@ -221,20 +261,33 @@ TEST(SettingsFile, BackupNamesComeFromTheIdAndNeverCollide) {
   }
 }
 
-TEST(FoundBoards, EachBoardOnceByAddressAndId) {
+TEST(FoundBoards, OneAddressIsOneBoardUpdatedInPlace) {
   FoundBoards boards;
   EXPECT_TRUE(boards.Add({"A", "10.0.0.2", "2.3", false}, QStringLiteral("eth0")));
   EXPECT_FALSE(boards.Add({"A", "10.0.0.2", "2.3", false}, QStringLiteral("wlan0")));
-  EXPECT_TRUE(boards.Add({"B", "10.0.0.2", "2.3", false}, QStringLiteral("eth0")));
+  EXPECT_FALSE(boards.Add({"B", "10.0.0.2", "2.4", true}, QStringLiteral("eth0")));
   EXPECT_TRUE(boards.Add({"A", "10.0.0.3", "2.3", false}, QStringLiteral("eth0")));
-  ASSERT_EQ(boards.List().size(), 3u);
+  ASSERT_EQ(boards.List().size(), 2u);
   EXPECT_EQ(boards.List()[0].interfaceName, QStringLiteral("eth0"));  // first heard wins
+  EXPECT_EQ(boards.List()[0].answer.id, "B");                         // the latest answer
+  EXPECT_EQ(boards.List()[0].answer.version, "2.4");
+  EXPECT_TRUE(boards.List()[0].answer.prohibited);
+
+  // Thousands of IDs from one address are one board, not a full list.
+  FoundBoards flooded;
+  for (int i = 0; i < 12000; ++i) flooded.Add({std::to_string(i), "10.0.0.2", "", false}, {});
+  EXPECT_EQ(flooded.List().size(), 1u);
 
   FoundBoards full;
   for (size_t i = 0; i < FoundBoards::kMaxBoards; ++i) {
-    ASSERT_TRUE(full.Add({std::to_string(i), "10.0.0.2", "", false}, {}));
+    ASSERT_TRUE(full.Add({"B",
+                          "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) +
+                              "." + std::to_string(i % 256),
+                          "", false},
+                         {}));
   }
-  EXPECT_FALSE(full.Add({"one more", "10.0.0.2", "", false}, {}));
+  EXPECT_FALSE(full.Add({"one more", "11.0.0.1", "", false}, {}));
+  EXPECT_EQ(full.List().size(), FoundBoards::kMaxBoards);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ TEST(IsDottedIpv4, AcceptsOnlyFourNumbersUpTo255) {
   }
   for (const char* bad :
        {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "1.2.3.", ".1.2.3", "a.b.c.d", "1..2.3", "localhost",
-        "1.2.3.4 ", " 1.2.3.4", "1234.1.1.1", "1.2.3.0004"}) {
+        "1.2.3.4 ", " 1.2.3.4", "1234.1.1.1", "1.2.3.0004",
+        // Leading zeros: the resolver reads them as octal, 127.000.000.010 as 127.0.0.8.
+        "127.000.000.010", "192.168.1.010", "00.1.2.3", "1.2.3.00", "0x7f.0.0.1"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(IsDottedIpv4(bad));
   }

@@ -26,6 +26,9 @@ TEST(ParseSearchAnswer, TakesIdAddressVersionAndFlag) {
       {"only IP", "IP", false, "", "", "", false},
       {"two fields", "IP,A01", false, "", "", "", false},
       {"two fields and a trailing comma", "IP,A01,", false, "", "", "", false},
+      {"an address with leading zeros", "IP,A01,192.168.1.010,2.3", false, "", "", "", false},
+      {"a host name", "IP,A01,board.local,2.3", false, "", "", "", false},
+      {"an address with a blank", "IP,A01,10.0.0.2 ,2.3", false, "", "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -68,5 +68,19 @@ TEST(WriteProfileValue, ChangesOnlyWhatItWrites) {
   }
 }
 
+TEST(WriteProfileValue, EveryValueReadsBackExactly) {
+  for (const char* value :
+       {"plain", "", "\"pa%ss\"", " user ", "user ", "\tx", "'single'", "\"\"", "\"", "'", "\"open",
+        "close\"", "\"mixed'", "a = b", "\"\"both\"\"", " \"q\" ", "x;y", "[S]"}) {
+    SCOPED_TRACE(value);
+    const std::string file = WriteProfileValue("[S]\r\nother=1\r\n", "S", "k", value);
+    EXPECT_EQ(ReadProfileValue(file, "S", "k"), value) << file;
+    EXPECT_EQ(ReadProfileValue(file, "S", "other"), "1");
+  }
+  // Values the reader keeps as they are are written as they are.
+  EXPECT_EQ(WriteProfileValue("", "S", "k", "pa%ss"), "[S]\r\nk=pa%ss\r\n");
+  EXPECT_EQ(WriteProfileValue("", "S", "k", " user "), "[S]\r\nk=\" user \"\r\n");
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -56,6 +56,12 @@ TEST(EncodeParameterRecord, RefusesValuesThatWouldNotTravelAsOnePiece) {
       {"a double-byte character whose trail byte is 0x7C", "\xB0|x", true},
       {"GBK text", "\xD3\xC3\xBB\xA7", true},
       {"empty", "", true},
+      {"a NUL, where the board stops reading", std::string("ab\0cd", 5), false},
+      {"a line break", "a\r\nb", false},
+      {"a tab", "a\tb", false},
+      {"DEL", "a\x7f", false},
+      {"an escape", "\x1b[2J", false},
+      {"a trail byte below 0x80 is no control", "\x81\x40", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -177,6 +177,18 @@ TEST(CheckSettings, RefusesValuesThatWouldShiftThePieces) {
       {"a character GBK cannot carry",
        [](auto& f) { f[FormField::MqttClientId] = QStringLiteral("dev😀"); },
        "MQTT_ClientID中含有无法发送给设备的字符，请修改！", FormField::MqttClientId},
+      {"a NUL, where the board stops reading",
+       [](auto& f) {
+         f.customIdEnabled = true;
+         f[FormField::CustomId] = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
+       },
+       "自定义设备ID中不能含有控制字符，请修改！", FormField::CustomId},
+      {"a line break", [](auto& f) { f[FormField::MqttHost] = QStringLiteral("host\r\nx"); },
+       "MQTT服务器地址中不能含有控制字符，请修改！", FormField::MqttHost},
+      {"an escape", [](auto& f) { f[FormField::MqttSubscribeTopic] = QStringLiteral("\x1b[2J"); },
+       "Topic(订阅)中不能含有控制字符，请修改！", FormField::MqttSubscribeTopic},
+      {"DEL", [](auto& f) { f[FormField::MqttAccount] = QStringLiteral("u\x7f"); },
+       "MQTT账号中不能含有控制字符，请修改！", FormField::MqttAccount},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -151,6 +151,32 @@ TEST_F(DeviceList, TheListAndItsCellsAreBounded) {
   EXPECT_EQ(Rows(), 1);
 }
 
+TEST_F(DeviceList, ARowNeedsAPlainAddressAndItsOwnSender) {
+  const struct {
+    const char* text;
+    const char* from;  // "" when the sender is unknown
+    bool listed;
+  } cases[] = {
+      {"IP,A,10.0.0.2,2.3", "10.0.0.2", true},
+      {"IP,B,10.0.0.3,2.3", "", true},
+      {"IP,OCTAL,192.168.1.010,2.3", "", false},  // would be sent to 192.168.1.8
+      {"IP,OCTAL,192.168.1.010,2.3", "192.168.1.10", false},
+      {"IP,NAME,board.local,2.3", "", false},
+      {"IP,IMPOSTOR,10.0.0.13,2.3", "10.0.0.66", false},  // speaks for another board
+      {"IP,BCAST,255.255.255.255,2.3", "10.0.0.66", false},
+  };
+  for (const auto& c : cases) {
+    Receive(QString::fromUtf8(c.text), QString::fromUtf8(c.from));
+  }
+  QStringList ids;
+  for (int row = 0; row < Rows(); ++row) ids << W().超级列表框1->topLevelItem(row)->text(2);
+  QStringList expected;
+  for (const auto& c : cases) {
+    if (c.listed) expected << QString::fromUtf8(c.text).section(u',', 1, 1);
+  }
+  EXPECT_EQ(ids, expected);
+}
+
 TEST_F(DeviceList, AnyDatagramIsHandledWithoutHarm) {
   std::mt19937 random(11);
   auto noise = [&](qsizetype size, const QByteArray& prefix) {

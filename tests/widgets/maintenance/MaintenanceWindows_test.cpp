@@ -1,5 +1,8 @@
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 #include "maintenance/PasswordWindow.h"
 #include "maintenance/ProhibitWindow.h"
@@ -234,6 +237,45 @@ TEST_F(MaintenanceWindows, WifiWindowChecksSendsAndRefusesTheSeparator) {
       EXPECT_EQ(link.sent, (Sent{{"wifi=" + gbkSsid + "| pw ", "10.0.0.2"}}));
       EXPECT_TRUE(Closed(window));
     }
+  }
+}
+
+TEST_F(MaintenanceWindows, ControlCharactersAreRefusedBeforeAnythingIsSent) {
+  // A pasted or scripted value: the board would cut it at a NUL or take a line break as its end.
+  const QString nul = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>(BoardAccess)> open;
+    const char* box;  // the edit box that gets the value; the other one holds "ok"
+    QString value;
+    const char* message;
+  } cases[] = {
+      {"WiFi name", [](BoardAccess a) { return std::make_unique<WifiWindow>(a); }, "编辑框1", nul,
+       "WiFi名称中不能含有控制字符，请修改！"},
+      {"WiFi password", [](BoardAccess a) { return std::make_unique<WifiWindow>(a); }, "编辑框2",
+       QStringLiteral("pw\r\n"), "WiFi密码中不能含有控制字符，请修改！"},
+      {"access password", [](BoardAccess a) { return std::make_unique<PasswordWindow>(a); },
+       "编辑框1", QStringLiteral("59\t37"), "密码中不能含有控制字符，请修改！"},
+      {"new password", [](BoardAccess a) { return std::make_unique<ProhibitWindow>(a); }, "编辑框1",
+       QStringLiteral("1\x7f"), "新密码中不能含有控制字符，请修改！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    link.sent.clear();
+    person.boxes.clear();
+    std::unique_ptr<QDialog> window = c.open(Access());
+    for (auto* edit :
+         window->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^编辑框")))) {
+      edit->setText(QStringLiteral("ok"));
+    }
+    auto* box = window->findChild<QLineEdit*>(QString::fromUtf8(c.box));
+    box->setText(c.value);  // as a paste puts it
+    ShowActive(*window, window->findChild<QPushButton*>(QStringLiteral("按钮1")));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮1")), Qt::LeftButton);
+    EXPECT_EQ(person.Texts(), Strings({c.message}));
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_FALSE(Closed(*window));
+    EXPECT_EQ(QApplication::focusWidget(), box);
   }
 }
 

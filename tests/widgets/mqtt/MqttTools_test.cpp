@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "tests/support/ScreenFixture.h"
@@ -151,6 +152,70 @@ TEST_F(MqttToolsTest, AFailedSaveSaysSo) {
   Click(W().mqtt存模板按钮);
   EXPECT_EQ(person.Texts(), Strings({"模板保存失败！"}));
   EXPECT_EQ(Boxes(), Strings({"h", "1", "a", "p", "c", "s", "o"}));
+}
+
+TEST_F(MqttToolsTest, AValueWithALineBreakIsNeverWrittenIntoTheTemplate) {
+  Fill(Strings({"h", "1", "a", "p", "c", "s", "o"}));
+  Click(W().mqtt存模板按钮);
+  const QByteArray before = TemplateBytes();
+  // A board's record can put anything into the boxes; this one would add a section.
+  const struct {
+    int box;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {0, "host1\r\n端口=6666\r\n[Other]\r\nx=1", "MQTT服务器地址中含有换行，无法保存到模板！"},
+      {3, "pw\nx", "MQTT密码中含有换行，无法保存到模板！"},
+      {6, "out\r", "发布订阅中含有换行，无法保存到模板！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    person.boxes.clear();
+    QStringList texts = Strings({"h2", "2", "a2", "p2", "c2", "s2", "o2"});
+    texts[c.box] = QString::fromUtf8(c.value);
+    Fill(texts);
+    Click(W().mqtt存模板按钮);
+    EXPECT_EQ(person.Texts(), Strings({c.message}));
+    EXPECT_EQ(TemplateBytes(), before);
+  }
+}
+
+TEST_F(MqttToolsTest, QuotesAndBlanksComeBackAsTheyWereSaved) {
+  const QStringList values =
+      Strings({" broker ", "1883", "\"pa%ss\"", "'pw'", " ID", "t ", "\"\""});
+  Fill(values);
+  Click(W().mqtt存模板按钮);
+  EXPECT_TRUE(person.boxes.empty());
+  Fill(QStringList(7, QString()));
+  Click(W().mqtt使用模板按钮);
+  // The publish box mirrors the subscribe box as it is filled, then takes its own value.
+  EXPECT_EQ(Boxes(), values);
+}
+
+TEST_F(MqttToolsTest, ALinkToNothingIsRefusedAndCreatesNothing) {
+  const QString target = templateDirectory.filePath(QStringLiteral("elsewhere/shared.ini"));
+  ASSERT_TRUE(QFile::link(target, TemplatePath()));
+  Fill(Strings({"h", "1", "a", "p", "c", "s", "o"}));
+  Click(W().mqtt存模板按钮);
+  EXPECT_EQ(person.Texts(), Strings({"模板保存失败！"}));
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).path()));
+
+  // A link to an existing file is a shared template: it is written through the link.
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+  QFile shared(target);
+  ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+  shared.write("[Other]\r\nkeep=1\r\n");
+  shared.close();
+  person.boxes.clear();
+  Click(W().mqtt存模板按钮);
+  EXPECT_TRUE(person.boxes.empty());
+  EXPECT_TRUE(QFileInfo(TemplatePath()).isSymLink());
+  QFile written(target);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  EXPECT_TRUE(bytes.startsWith("[Other]\r\nkeep=1\r\n")) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains("Topic=s")) << bytes.toStdString();
 }
 
 }  // namespace
