@@ -14,6 +14,9 @@ Answer BoardChannel::Ask(const std::string& ip, const std::string& text,
   wait.setSingleShot(true);
   QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
   const QString from = QString::fromStdString(ip);
+  // What the board sent before this question (a late duplicate of an earlier answer, say) goes
+  // to whoever else listens, never to this question.
+  link_.ReceivePending();
   const QMetaObject::Connection heard = QObject::connect(
       &link_, &DeviceLink::DatagramReceived, &loop,
       [&](const QByteArray& bytes, const QString& sender) {

@@ -21,8 +21,8 @@ struct Answer {
 };
 
 // Question and answer with one board over the shared endpoint. Only an answer of an expected
-// kind from the asked address counts: another board's reply, or a late one of another kind,
-// is passed over.
+// kind from the asked address, received after the question was first sent, counts: another
+// board's reply, a late one of another kind, or one that was waiting before, is passed over.
 class BoardChannel {
  public:
   explicit BoardChannel(DeviceLink& link) : link_(link) {}

@@ -38,6 +38,9 @@ class DeviceLink : public QObject, public CommandLink {
   // The search on one network: to 255.255.255.255 or to the broadcast address of a local
   // interface, nothing else.
   bool BroadcastCommandTo(const std::string& text, const QHostAddress& broadcast);
+  // Hands every datagram already waiting in the socket to the listeners now, rather than when
+  // the event loop next runs: a question asked after this cannot take them for its answer.
+  void ReceivePending() { DrainPendingDatagrams(); }
 
  signals:
   // Once per received datagram of one byte or more, with its bytes, the dotted IPv4 address it
