@@ -1,9 +1,12 @@
 // The command-line program against simulated boards on two networks (see TwoLinks.h): what it
 // finds, saves, writes and verifies, and the bytes the boards receive.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -230,6 +233,17 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
       refused.out.contains(QStringLiteral("10.77.1.10: failed: refused: 请输入MQTT服务器地址！")))
       << refused.out.toStdString();
 
+  // A board on DHCP reports 0.0.0.0 for its addresses: the window shows empty boxes, so
+  // switching it to static without addresses would take it off the network.
+  const QString toStatic =
+      WriteFile(dir, QStringLiteral("static.json"), R"({"settings": {"ipMode": "Static"}})");
+  const CliRun offTheNetwork = RunCli({QStringLiteral("apply"), toStatic, QStringLiteral("--to"),
+                                       QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
+  EXPECT_EQ(offTheNetwork.exitCode, 1);
+  EXPECT_TRUE(offTheNetwork.out.contains(
+      QStringLiteral("10.77.1.10: failed: refused: 请完整输入静态IP相关的信息！")))
+      << offTheNetwork.out.toStdString();
+
   // Refused before any board is asked.
   struct BadFile {
     const char* json;
@@ -241,7 +255,9 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
       {R"({"settings": {"workMode": "mqtt"}})", "workMode: must be one of TcpClient"},
       {R"({"settings": {"serverPort": "80a"}})", "serverPort: must be decimal digits only"},
       {R"({"settings": {"ipAddress": "10.0.0"}})", "ipAddress: must be a dotted IPv4 address"},
-      {R"({"settings": {"customId": "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"}})", "33 bytes in GBK"},
+      {R"({"settings": {"customId": "ab\u0000cd"}})", "自定义设备ID中不能含有控制字符，请修改！"},
+      {R"({"settings": {"workMode": "Mqtt", "workMode": "TcpServer"}})",
+       "the field \"workMode\" is named twice"},
       {R"({"settings": {"powerOnState": "On",})", "not valid JSON"},
       {R"({"setting": {}})", "unknown top-level field \"setting\""},
   };
@@ -253,14 +269,39 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(bad.says))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("no board was touched"))) << run.err.toStdString();
   }
-  const CliRun badAddress = RunCli({QStringLiteral("apply"), toMqtt, QStringLiteral("--to"),
-                                    QStringLiteral("10.77.1.255,board.local")});
-  EXPECT_EQ(badAddress.exitCode, 2);
-  EXPECT_TRUE(badAddress.err.contains(QStringLiteral("\"board.local\" is not the dotted IPv4")))
-      << badAddress.err.toStdString();
+  // What is no settings file is refused unread: a device that never ends, a pipe that may
+  // never deliver, a file far too big.
+  const QString fifo = dir.filePath(QStringLiteral("fifo.json"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString big =
+      WriteFile(dir, QStringLiteral("big.json"), QByteArray(kMaxSettingsFileBytes + 1, ' '));
+  const struct {
+    QString path;
+    const char* says;
+  } unread[] = {{QStringLiteral("/dev/zero"), "not a regular file"},
+                {fifo, "not a regular file"},
+                {big, "larger than 1048576 bytes"},
+                {dir.filePath(QStringLiteral("missing.json")), "no such file"}};
+  for (const auto& u : unread) {
+    const CliRun run = RunCli({QStringLiteral("apply"), u.path, QStringLiteral("--to"),
+                               QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
+    EXPECT_EQ(run.exitCode, 2) << u.path.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(u.says))) << run.err.toStdString();
+  }
+
+  for (const char* address : {"10.77.1.255,board.local", "10.77.1.010"}) {
+    const CliRun badAddress = RunCli(
+        {QStringLiteral("apply"), toMqtt, QStringLiteral("--to"), QString::fromUtf8(address)});
+    EXPECT_EQ(badAddress.exitCode, 2);
+    EXPECT_TRUE(badAddress.err.contains(QStringLiteral("\" is not the dotted IPv4")))
+        << badAddress.err.toStdString();
+  }
+  // Octal would be 10.77.1.8: no command goes anywhere.
+  EXPECT_EQ(RunCli({QStringLiteral("restart"), QStringLiteral("10.77.1.010")}).exitCode, 2);
 
   links.Barrier(QStringLiteral("10.77.1.10"));
-  EXPECT_EQ(links.Received(), QStringList{QStringLiteral("10.77.1.10 read")});
+  EXPECT_EQ(links.Received(),
+            (QStringList{QStringLiteral("10.77.1.10 read"), QStringLiteral("10.77.1.10 read")}));
 }
 
 TEST_F(FleetCli, ApplyReportsABoardThatHoldsSomethingElseThanWasWritten) {
@@ -351,6 +392,10 @@ TEST_F(FleetCli, MaintenanceCommandsWaitForTheBoardsAnswers) {
         QStringLiteral("--password"), QStringLiteral("pw")},
        2,
        "WiFi名称中不能含有字符“|”，请修改！"},
+      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site"),
+        QStringLiteral("--password"), QStringLiteral("pw\n")},
+       2,
+       "WiFi密码中不能含有控制字符，请修改！"},
       {{QStringLiteral("read"), QStringLiteral("10.77.2.99")},
        1,
        "no parameter record from 10.77.2.99 (asked 3 times, 1 s each)"},
@@ -368,6 +413,91 @@ TEST_F(FleetCli, MaintenanceCommandsWaitForTheBoardsAnswers) {
                    board + QStringLiteral(" ks"), board + QStringLiteral(" qh"),
                    board + QStringLiteral(" appz=?"), board + QStringLiteral(" appz=?"),
                    board + QStringLiteral(" appz=1"), board + QStringLiteral(" wifi=site|pw")}));
+}
+
+TEST_F(FleetCli, AnImpostorIsIgnoredAndBoardTextCannotSteerTheTerminal) {
+  Start({{1, 10, Id(QStringLiteral("Real")) + Mode(5)},
+         {1, 11,
+          Id(QStringLiteral("Other")) +
+              QStringList{QStringLiteral("--claims"), QStringLiteral("10.77.1.10")}},
+         {2, 10, Id(QStringLiteral("\x1b[2J\x1b]0;owned\x07\nFAKE 10.77.2.99"))}});
+
+  const CliRun discover =
+      RunCli({QStringLiteral("discover"), QStringLiteral("--wait"), QStringLiteral("1")});
+  EXPECT_EQ(discover.exitCode, 0) << discover.err.toStdString();
+  EXPECT_FALSE(discover.out.contains(u'\x1b')) << discover.out.toStdString();
+  EXPECT_FALSE(discover.out.contains(u'\x07'));
+  EXPECT_TRUE(discover.out.contains(QStringLiteral("\\x1b[2J\\x1b]0;owned\\x07\\nFAKE 10.77.2.99")))
+      << discover.out.toStdString();
+  EXPECT_EQ(discover.out.count(u'\n'), 3);  // the heading and two boards: no forged row
+  EXPECT_FALSE(discover.out.contains(QStringLiteral("Other")));
+  EXPECT_TRUE(discover.err.contains(QStringLiteral("ignored 1 answer(s) naming another address")))
+      << discover.err.toStdString();
+
+  // The impostor's answer never makes a file of the real board's settings under its ID.
+  const QString out = dir.filePath(QStringLiteral("saved"));
+  const CliRun backup = RunCli({QStringLiteral("backup"), QStringLiteral("--out"), out,
+                                QStringLiteral("--wait"), QStringLiteral("1")});
+  EXPECT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+  EXPECT_FALSE((backup.out + backup.err).contains(u'\x1b'));
+  const QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(files.size(), 3) << files.join(u' ').toStdString();
+  EXPECT_TRUE(files.contains(QStringLiteral("Real.json")));
+  EXPECT_FALSE(files.contains(QStringLiteral("Other.json")));
+}
+
+TEST_F(FleetCli, TwoBackupsInOneSecondNeverShareAFolder) {
+  Start({{1, 10, Id(QStringLiteral("A1"))}});
+  // Earlier runs' folders for every second this run may fall in, each with its own file.
+  const QDateTime now = QDateTime::currentDateTime();
+  QStringList earlier;
+  for (int s = 0; s < 30; ++s) {
+    const QString name = QStringLiteral("quorvane-backup-") +
+                         now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+    WriteFile(dir, name + QStringLiteral("/A1.json"), "site A");
+    earlier << name;
+  }
+  const CliRun run = RunCli(
+      {QStringLiteral("backup"), QStringLiteral("--wait"), QStringLiteral("1")}, {}, dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QStringList made = QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& name : earlier) {
+    made.removeOne(name);
+    QFile file(QDir(dir.filePath(name)).filePath(QStringLiteral("A1.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "site A") << name.toStdString();
+  }
+  ASSERT_EQ(made.size(), 1);
+  EXPECT_TRUE(made[0].endsWith(QStringLiteral("-2"))) << made[0].toStdString();
+  EXPECT_TRUE(earlier.contains(made[0].chopped(2))) << made[0].toStdString();
+  EXPECT_TRUE(QFileInfo::exists(QDir(dir.filePath(made[0])).filePath(QStringLiteral("A1.json"))));
+}
+
+TEST_F(FleetCli, ABackupRestoresAValueLongerThanItsBox) {
+  // Far beyond the box's 32 bytes; the log of each write must still fit the simulator's pipe.
+  const std::string longId(2000, 'L');
+  Start({{1,
+          10,
+          {QStringLiteral("--record"),
+           QString::fromStdString("parameter|0|2|0|1|" + longId + "|0,0,0,0|0,0,0,0|0,0,0,0")}}});
+  const QString out = dir.filePath(QStringLiteral("saved"));
+  ASSERT_EQ(RunCli({QStringLiteral("backup"), QStringLiteral("--out"), out,
+                    QStringLiteral("--wait"), QStringLiteral("1")})
+                .exitCode,
+            0);
+  const QString backup = QDir(out).filePath(QStringLiteral("Board1.json"));
+  const CliRun change =
+      RunCli({QStringLiteral("apply"),
+              WriteFile(dir, QStringLiteral("on.json"), R"({"settings": {"powerOnState": "On"}})"),
+              QStringLiteral("--to"), QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
+  ASSERT_EQ(change.exitCode, 0) << change.out.toStdString() << change.err.toStdString();
+
+  const CliRun restore = RunCli({QStringLiteral("restore"), backup, QStringLiteral("--yes")});
+  EXPECT_EQ(restore.exitCode, 0) << restore.out.toStdString() << restore.err.toStdString();
+  EXPECT_TRUE(restore.out.contains(QStringLiteral("10.77.1.10: changed and verified")));
+  EXPECT_EQ(SettingsOf(QStringLiteral("10.77.1.10")).value(QStringLiteral("customId")),
+            QString::fromStdString(longId));
 }
 
 }  // namespace

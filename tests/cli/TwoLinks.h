@@ -20,8 +20,10 @@ struct CliRun {
   QString err;
 };
 
-inline CliRun RunCli(const QStringList& args, const QByteArray& input = {}) {
+inline CliRun RunCli(const QStringList& args, const QByteArray& input = {},
+                     const QString& workingDirectory = {}) {
   QProcess cli;
+  if (!workingDirectory.isEmpty()) cli.setWorkingDirectory(workingDirectory);
   cli.start(QStringLiteral(QUORVANE_CLI), args);
   EXPECT_TRUE(cli.waitForStarted()) << "quorvane-cli did not start";
   cli.write(input);

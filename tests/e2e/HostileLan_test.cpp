@@ -49,12 +49,16 @@ TEST_F(HostileLan, AFloodListsOnlyValidAnswersWithinTheBoundAndNeverFillsTheForm
   for (int round = 0; round < 24; ++round) {
     std::vector<QByteArray> batch;
     for (int i = 0; i < 500; ++i) {
-      batch.push_back(QByteArray("IP,F") + QByteArray::number(round * 500 + i) + ",10.1.2.3,2.3,0");
+      // Valid answers: each names the address it comes from.
+      batch.push_back(QByteArray("IP,F") + QByteArray::number(round * 500 + i) +
+                      ",127.0.0.66,2.3,0");
     }
     valid += 500;
-    batch.push_back("IP,BCAST,255.255.255.255,2.5,0");  // listed, but never a target
-    ++valid;
-    batch.push_back("IP," + QByteArray(kMaxSearchCellBytes + 1, 'x') + ",10.0.0.1,2.3");
+    // Answers speaking for other addresses are an impostor's, the broadcast address among them.
+    batch.push_back("IP,BCAST,255.255.255.255,2.5,0");
+    batch.push_back("IP,IMPOSTOR,127.0.0.2,2.5,0");
+    batch.push_back("IP,FAR,10.1.2.3,2.3,0");
+    batch.push_back("IP," + QByteArray(kMaxSearchCellBytes + 1, 'x') + ",127.0.0.66,2.3");
     batch.push_back(QByteArray(65507, '\x81'));
     batch.push_back(forged);
     batch.push_back("ksok");  // a question nobody answers would block: refused below
@@ -64,20 +68,18 @@ TEST_F(HostileLan, AFloodListsOnlyValidAnswersWithinTheBoundAndNeverFillsTheForm
   }
   EXPECT_EQ(List().topLevelItemCount(), DeviceListPanel::kMaxRows);
   EXPECT_GT(valid, DeviceListPanel::kMaxRows);
-  EXPECT_EQ(live.W().高级选择夹->currentIndex(), 0);  // no forged record was shown
+  for (int row = 0; row < List().topLevelItemCount(); ++row) {
+    const QString ip = List().topLevelItem(row)->text(1);
+    ASSERT_TRUE(ip == QStringLiteral("127.0.0.66") || row == 0) << row << " " << ip.toStdString();
+  }
+  EXPECT_EQ(List().topLevelItem(0)->text(2), QStringLiteral("REAL"));  // not the impostor's
+  EXPECT_EQ(live.W().高级选择夹->currentIndex(), 0);                   // no forged record was shown
   EXPECT_EQ(live.W().巴法云私钥编辑框->text(), QString());
 
-  // A click on the broadcast row sends nothing, a write to it neither.
+  // The real board's record still comes back, from the real board alone.
   simulator.ClearReceived();
-  for (int row = 0; row < List().topLevelItemCount(); ++row) {
-    if (List().topLevelItem(row)->text(2) == QStringLiteral("BCAST")) {
-      live.screen->devices.SelectRow(row);
-      break;
-    }
-  }
-  live.screen->devices.ReadSelectedDevice();
   live.screen->devices.SelectRow(0);
-  live.screen->devices.ReadSelectedDevice();  // the real board: its record comes back
+  live.screen->devices.ReadSelectedDevice();
   ASSERT_TRUE(QTest::qWaitFor([&] { return live.W().高级选择夹->currentIndex() == 2; }, 3000));
   ASSERT_EQ(simulator.Received().size(), 1u);
   EXPECT_EQ(simulator.Received()[0].destination, QHostAddress(QStringLiteral("127.0.0.2")));

@@ -108,8 +108,8 @@ bool BoardSimulator::SetRecord(const std::string& ip, const std::string& record)
 }
 
 std::string BoardSimulator::SearchAnswerOf(const SimulatedBoard& board) {
-  return "IP," + board.id + "," + board.ip + "," + board.version + "," +
-         (board.prohibited ? "1" : "0");
+  return "IP," + board.id + "," + (board.claims.empty() ? board.ip : board.claims) + "," +
+         board.version + "," + (board.prohibited ? "1" : "0");
 }
 
 void BoardSimulator::OnReadyRead() {

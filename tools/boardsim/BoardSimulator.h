@@ -35,6 +35,7 @@ struct SimulatedBoard {
   bool answersRead = true;      // false: a board that is found but never answers "read"
   bool keepsOldRecord = false;  // true: stores a record it is sent but answers with the old one
   std::string storedRecord{};   // what such a board was last sent
+  std::string claims{};  // the address its search answer names, to play an impostor; empty: ip
 };
 
 // What arrived, exactly: where from, where to, which bytes.

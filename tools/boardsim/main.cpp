@@ -25,6 +25,7 @@ constexpr const char* kUsage =
   --config-mode        its power-up configuration mode starts on
   --no-read            it answers the search but never "read"
   --keeps-old-record   it stores a record it is sent but keeps answering "read" with its old one
+  --claims IP          its search answer names IP instead of its own address (an impostor)
   --boards N           N more boards at 127.0.0.2, 127.0.0.3, ... (127.0.1.0 after .254)
   --pace-us MICROS     answer one board every MICROS microseconds (default 0: all at once)
   --restart-ms MS      silence after a record is stored or "rest" (default 1500)
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
       current().answersRead = false;
     } else if (arg == QStringLiteral("--keeps-old-record")) {
       current().keepsOldRecord = true;
+    } else if (arg == QStringLiteral("--claims")) {
+      current().claims = value().toStdString();
     } else if (arg == QStringLiteral("--pace-us")) {
       simulator.SetAnswerPaceMicros(value().toLongLong());
     } else if (arg == QStringLiteral("--restart-ms")) {
