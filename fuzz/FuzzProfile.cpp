@@ -19,5 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string fresh = WriteProfileValue(std::string(), "Sec", "key", "value 1");
     if (ReadProfileValue(fresh, "sec", "key") != "value 1") __builtin_trap();
   }
+  // Any value without a line break reads back exactly, quotes and blanks included.
+  const std::string_view value = file.substr(0, file.find_first_of("\r\n"));
+  if (value.size() <= kMaxProfileValueBytes &&
+      ReadProfileValue(WriteProfileValue(std::string(), "S", "k", value), "S", "k") != value) {
+    __builtin_trap();
+  }
   return 0;
 }
