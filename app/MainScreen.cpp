@@ -67,12 +67,17 @@ MainScreen::MainScreen(const ScreenServices& s)
     // The exit button ends the process at once with 0, as operators know it: no question, and
     // nothing to save, since nothing about boards outlives a run.
     : exitProcess([] { std::_Exit(0); }),
-      devices(*window.超级列表框1, *window.寻找按钮, s.link, s.person),
-      form(SettingsControlsOf(window), devices, s.host),
-      writer(*window.确认保存按钮, form, devices, s.link, s.person),
-      maintenance(BoardAccess{devices, s.link, s.person}),
-      maintenanceAnswers(devices, s.link, s.person, [this] { maintenance.OpenProhibitWindow(); }),
-      mqtt(MqttControlsOf(window), devices, s.person, s.clock, TemplateFile(s.templatePath)),
+      devices(*window.超级列表框1, *window.寻找按钮, boards, s.link, s.person,
+              // "发送失败！" only when the search left on no network at all.
+              [&link = s.link, interfaces = s.interfaces] {
+                const std::vector<SearchTarget> targets = SearchTargets(interfaces());
+                return SendSearch(link, targets).size() < targets.size();
+              }),
+      form(SettingsControlsOf(window), boards, s.host),
+      writer(*window.确认保存按钮, form, boards, s.link, s.person),
+      maintenance(BoardAccess{boards, s.link, s.person}),
+      maintenanceAnswers(boards, s.link, s.person, [this] { maintenance.OpenProhibitWindow(); }),
+      mqtt(MqttControlsOf(window), boards, s.person, s.clock, TemplateFile(s.templatePath)),
       httpGet(HttpGetControls{window.get编辑框, window.GET请求按钮1, window.返回内容标签,
                               window.GET请求按钮},
               s.person, s.fetch),
@@ -81,6 +86,7 @@ MainScreen::MainScreen(const ScreenServices& s)
   form.AttachReactions(replies);
   maintenanceAnswers.AttachReactions(replies);
   devices.SetFormReset([this] { form.ClearSettingsForm(); });
+  devices.SetPopupRequest([this](const QPoint& at) { maintenance.Popup(at); });
   QObject::connect(window.退出按钮, &QPushButton::clicked, [this] { exitProcess(); });
 }
 

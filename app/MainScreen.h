@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <functional>
 
+#include "boards/BoardList.h"
+#include "devicelist/DeviceListPanel.h"
+#include "fleet/SearchTargets.h"
 #include "help/HelpLinks.h"
 #include "http/HttpGetPanel.h"
 #include "link/CommandLink.h"
-#include "link/DeviceListPanel.h"
 #include "link/ReplyDispatcher.h"
 #include "maintenance/MaintenanceAnswers.h"
 #include "maintenance/MaintenanceMenu.h"
@@ -35,6 +37,10 @@ struct ScreenServices {
   HttpGetPanel::Fetch fetch = FetchByGet;    // the HTTP_GET test's request
   std::string notesUrl = DefaultNotesUrl();  // the release notes' address, as sent
   ReleaseNotes::Fetch notesFetch = FetchByGet;
+  // The machine's network interfaces, read at each search: the search goes to every network.
+  std::function<std::vector<NetworkInterface>()> interfaces = [] {
+    return std::vector<NetworkInterface>();
+  };
 };
 
 class MainScreen {
@@ -49,6 +55,7 @@ class MainScreen {
 
   MainWindow window;
   ReplyDispatcher replies;
+  BoardList boards;  // the one current board is its selected row
   DeviceListPanel devices;
   SettingsForm form;
   SettingsWriter writer;

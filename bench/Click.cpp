@@ -23,6 +23,7 @@ struct TimedLink : CommandLink {
     return true;
   }
   bool BroadcastCommand(const std::string&) override { return true; }
+  bool BroadcastCommandTo(const std::string&, const std::string&) override { return true; }
   QElapsedTimer clock;
   qint64 sentAt = -1;
 };

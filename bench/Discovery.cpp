@@ -106,6 +106,9 @@ Result Tool(int& bufferBytes) {
       timer.start();
       return link.BroadcastCommand(text);
     }
+    bool BroadcastCommandTo(const std::string& text, const std::string& broadcast) override {
+      return link.BroadcastCommandTo(text, broadcast);
+    }
     DeviceLink& link;
     QElapsedTimer& timer;
   } timed(link, timer);

@@ -191,9 +191,9 @@ int RunApply(const QStringList& args, Console& console) {
   std::optional<Request> request = RequestOf(parser, console);
   if (!request) return kBadInput;
   if (all) {
-    const std::optional<FoundBoards> found = SearchBoards(parser, console);
+    const std::optional<BoardList> found = SearchBoards(parser, console);
     if (!found) return kFailed;
-    for (const FoundBoard& board : found->List()) {
+    for (const ListedBoard& board : found->Boards()) {
       request->targets.push_back(
           {board.answer.ip, board.answer.id, SupportsParameterRead(board.answer.version)});
     }

@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/Searching.h"
 #include "files/WholeFile.h"
+#include "fleet/BoardJson.h"
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsReader.h"
 #include "fleet/SettingsView.h"
@@ -64,7 +65,7 @@ int RunBackup(const QStringList& args, Console& console) {
     return exitCode;
   }
   const bool chosen = parser.isSet(QStringLiteral("out"));
-  const std::optional<FoundBoards> found = SearchBoards(parser, console);
+  const std::optional<BoardList> found = SearchBoards(parser, console);
   if (!found) return kFailed;
   const std::optional<QString> made =
       chosen ? MadeChosenFolder(parser.value(QStringLiteral("out")), console)
@@ -84,9 +85,9 @@ int RunBackup(const QStringList& args, Console& console) {
   QStringList silent;
   int saved = 0;
   int old = 0;
-  const qsizetype total = static_cast<qsizetype>(found->List().size());
+  const qsizetype total = static_cast<qsizetype>(found->Boards().size());
   qsizetype done = 0;
-  for (const FoundBoard& board : found->List()) {
+  for (const ListedBoard& board : found->Boards()) {
     const QString label = BoardLabel(board.answer.ip, board.answer.id);
     QJsonObject entry = BoardJson(board);
     console.Err(QStringLiteral("[%1/%2] %3 ...").arg(++done).arg(total).arg(label));

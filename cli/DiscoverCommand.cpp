@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Searching.h"
+#include "fleet/BoardJson.h"
 #include "text/GbkText.h"
 #include "text/PrintableText.h"
 
@@ -22,10 +23,10 @@ int RunDiscover(const QStringList& args, Console& console) {
                     console, exitCode)) {
     return exitCode;
   }
-  const std::optional<FoundBoards> boards = SearchBoards(parser, console);
+  const std::optional<BoardList> boards = SearchBoards(parser, console);
   if (!boards) return kFailed;
   if (parser.isSet(QStringLiteral("json"))) {
-    for (const FoundBoard& board : boards->List()) {
+    for (const ListedBoard& board : boards->Boards()) {
       console.Out(
           QString::fromUtf8(QJsonDocument(BoardJson(board)).toJson(QJsonDocument::Compact)));
     }
@@ -34,12 +35,12 @@ int RunDiscover(const QStringList& args, Console& console) {
   QList<QStringList> rows{{QStringLiteral("ADDRESS"), QStringLiteral("ID"),
                            QStringLiteral("VERSION"), QStringLiteral("PROHIBITED"),
                            QStringLiteral("INTERFACE")}};
-  for (const FoundBoard& board : boards->List()) {
+  for (const ListedBoard& board : boards->Boards()) {
     // Board texts are escaped: an ID must not clear the screen or forge a row.
     rows.append({QString::fromStdString(board.answer.ip), PrintableText(FromGbk(board.answer.id)),
                  PrintableText(FromGbk(board.answer.version)),
                  board.answer.prohibited ? QStringLiteral("yes") : QStringLiteral("no"),
-                 board.interfaceName});
+                 QString::fromStdString(board.interfaceName)});
   }
   QList<qsizetype> widths(rows.front().size(), 0);
   for (const QStringList& row : rows) {

@@ -15,11 +15,11 @@ QList<QCommandLineOption> SearchOptions() {
            QStringLiteral("NAME")}};
 }
 
-std::optional<FoundBoards> SearchBoards(const QCommandLineParser& parser, Console& console) {
+std::optional<BoardList> SearchBoards(const QCommandLineParser& parser, Console& console) {
   const std::optional<int> waitMs = SearchWaitMs(parser, console);
   if (!waitMs) return std::nullopt;
   const QString only = parser.value(QStringLiteral("interface"));
-  const std::vector<SearchTarget> targets = SearchTargets(only);
+  const std::vector<SearchTarget> targets = SearchTargets(SystemInterfaces(), only.toStdString());
   const QString interfaces = UpInterfaceNames().join(QStringLiteral(", "));
   if (targets.empty()) {
     console.Err(QStringLiteral("no up IPv4 interface named \"%1\" with a broadcast address; up "
@@ -32,19 +32,22 @@ std::optional<FoundBoards> SearchBoards(const QCommandLineParser& parser, Consol
   SearchResult result = Discover(link, targets, *waitMs, only);
   for (const SearchTarget& target : result.unsent) {
     console.Err(QStringLiteral("could not send the search to %1 (%2)")
-                    .arg(target.broadcast.toString(), target.interfaceName));
+                    .arg(QString::fromStdString(target.broadcast),
+                         QString::fromStdString(target.interfaceName)));
   }
   if (result.impostors > 0) {
     console.Err(QStringLiteral("ignored %1 answer(s) naming another address than the one they "
                                "came from")
                     .arg(result.impostors));
   }
-  if (!result.boards.List().empty()) return std::move(result.boards);
+  if (result.boards.Count() > 0) return std::move(result.boards);
   QStringList tried;
   for (const SearchTarget& target : targets) {
-    tried << (target.interfaceName == QStringLiteral("*")
-                  ? target.broadcast.toString() + QStringLiteral(" (wherever the routes send it)")
-                  : target.broadcast.toString() + QStringLiteral(" on ") + target.interfaceName);
+    const QString broadcast = QString::fromStdString(target.broadcast);
+    tried << (target.interfaceName == kAnyInterface
+                  ? broadcast + QStringLiteral(" (wherever the routes send it)")
+                  : broadcast + QStringLiteral(" on ") +
+                        QString::fromStdString(target.interfaceName));
   }
   console.Err(QStringLiteral("no board answered within %1 s. Searched: %2. Up interfaces: %3.")
                   .arg(*waitMs / 1000.0)

@@ -5,8 +5,8 @@
 #include <QList>
 #include <optional>
 
+#include "boards/BoardList.h"
 #include "cli/Console.h"
-#include "fleet/FoundBoards.h"
 
 namespace quorvane {
 
@@ -15,6 +15,6 @@ QList<QCommandLineOption> SearchOptions();
 
 // Searches as the options say. Nothing, after saying why and naming what was tried, when no
 // board answered or the search could not start.
-std::optional<FoundBoards> SearchBoards(const QCommandLineParser& parser, Console& console);
+std::optional<BoardList> SearchBoards(const QCommandLineParser& parser, Console& console);
 
 }  // namespace quorvane

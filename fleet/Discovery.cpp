@@ -3,50 +3,39 @@
 #include <QEventLoop>
 #include <QNetworkInterface>
 #include <QTimer>
-#include <algorithm>
 
 #include "link/Reply.h"
 
 namespace quorvane {
 
-std::vector<SearchTarget> SearchTargets(const QString& onlyInterface) {
-  std::vector<SearchTarget> targets;
-  if (onlyInterface.isEmpty()) {
-    targets.push_back({QStringLiteral("*"), QHostAddress(QHostAddress::Broadcast)});
-  }
-  for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
-    const auto flags = interface.flags();
-    if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack)) {
-      continue;
-    }
-    if (!onlyInterface.isEmpty() && interface.name() != onlyInterface) continue;
-    for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
-      if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol || entry.broadcast().isNull()) {
-        continue;
+std::vector<NetworkInterface> SystemInterfaces() {
+  std::vector<NetworkInterface> interfaces;
+  for (const QNetworkInterface& system : QNetworkInterface::allInterfaces()) {
+    NetworkInterface& interface = interfaces.emplace_back();
+    interface.name = system.name().toStdString();
+    interface.up = system.flags().testFlag(QNetworkInterface::IsUp);
+    interface.loopback = system.flags().testFlag(QNetworkInterface::IsLoopBack);
+    for (const QNetworkAddressEntry& entry : system.addressEntries()) {
+      if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.broadcast().isNull()) {
+        interface.broadcasts.push_back(entry.broadcast().toString().toStdString());
       }
-      // Two addresses in one subnet share a broadcast address: one search reaches it.
-      const bool known = std::any_of(targets.begin(), targets.end(), [&](const SearchTarget& t) {
-        return t.interfaceName == interface.name() && t.broadcast == entry.broadcast();
-      });
-      if (!known) targets.push_back({interface.name(), entry.broadcast()});
     }
   }
-  return targets;
+  return interfaces;
 }
 
 QStringList UpInterfaceNames() {
   QStringList names;
-  for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
-    if (interface.flags().testFlag(QNetworkInterface::IsUp)) names << interface.name();
+  for (const NetworkInterface& interface : SystemInterfaces()) {
+    if (interface.up) names << QString::fromStdString(interface.name);
   }
   return names;
 }
 
 SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets, int waitMs,
                       const QString& onlyInterface,
-                      const std::function<void(const FoundBoard&)>& onFound) {
+                      const std::function<void(const ListedBoard&)>& onFound) {
   SearchResult result;
-  FoundBoards& found = result.boards;
   QEventLoop loop;
   const QMetaObject::Connection heard = QObject::connect(
       &link, &DeviceLink::DatagramReceived, &loop,
@@ -62,11 +51,11 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
         }
         const QString on = QNetworkInterface::interfaceNameFromIndex(interfaceIndex);
         if (!onlyInterface.isEmpty() && on != onlyInterface) return;
-        if (found.Add(*answer, on) && onFound) onFound(found.List().back());
+        if (result.boards.Add(*answer, on.toStdString()) == BoardList::Outcome::Added && onFound) {
+          onFound(result.boards.Boards().back());
+        }
       });
-  for (const SearchTarget& target : targets) {
-    if (!link.BroadcastCommandTo("ss", target.broadcast)) result.unsent.push_back(target);
-  }
+  result.unsent = SendSearch(link, targets);
   QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
   loop.exec();
   QObject::disconnect(heard);

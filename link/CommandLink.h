@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "link/Commands.h"
+
 namespace quorvane {
 
 // Sending texts to boards. Each call is one datagram; true means the whole datagram was
@@ -10,7 +12,14 @@ class CommandLink {
  public:
   virtual ~CommandLink() = default;
   virtual bool SendCommand(const std::string& text, const std::string& ip) = 0;
+  // To 255.255.255.255: wherever the routes send it.
   virtual bool BroadcastCommand(const std::string& text) = 0;
+  // To the broadcast address of one local network, dotted: only such an address is taken.
+  virtual bool BroadcastCommandTo(const std::string& text, const std::string& broadcast) = 0;
+
+  bool Send(Command command, const std::string& ip) {
+    return SendCommand(std::string(CommandText(command)), ip);
+  }
 };
 
 }  // namespace quorvane

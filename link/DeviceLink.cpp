@@ -45,7 +45,9 @@ bool DeviceLink::BroadcastCommand(const std::string& text) {
   return SendTo(text, broadcastAddress_);
 }
 
-bool DeviceLink::BroadcastCommandTo(const std::string& text, const QHostAddress& broadcast) {
+bool DeviceLink::BroadcastCommandTo(const std::string& text, const std::string& dotted) {
+  if (!IsDottedIpv4(dotted)) return false;
+  const QHostAddress broadcast(QString::fromStdString(dotted));
   const bool limited = broadcast == QHostAddress(QHostAddress::Broadcast);
   if (!limited && !IsLocalBroadcast(broadcast)) return false;
   return SendTo(text, broadcast);

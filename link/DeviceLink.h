@@ -37,7 +37,7 @@ class DeviceLink : public QObject, public CommandLink {
   bool BroadcastCommand(const std::string& text) override;
   // The search on one network: to 255.255.255.255 or to the broadcast address of a local
   // interface, nothing else.
-  bool BroadcastCommandTo(const std::string& text, const QHostAddress& broadcast);
+  bool BroadcastCommandTo(const std::string& text, const std::string& broadcast) override;
   // Hands every datagram already waiting in the socket to the listeners now, rather than when
   // the event loop next runs: a question asked after this cannot take them for its answer.
   void ReceivePending() { DrainPendingDatagrams(); }

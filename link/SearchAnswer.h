@@ -17,6 +17,10 @@ struct SearchAnswer {
 // An ID, an address and a version are short; an answer with a longer one is no board's.
 inline constexpr size_t kMaxSearchCellBytes = 64;
 
+// Far above any real fleet: one search lists at most this many boards, so a flood of answers
+// cannot exhaust the tool.
+inline constexpr size_t kMaxBoards = 10000;
+
 // Fields split at ","; nothing when there are fewer than 3 (no address to list), when the
 // ID, address or version is longer than kMaxSearchCellBytes, or when the address is not a plain
 // dotted IPv4 address (IsDottedIpv4).

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "link/Commands.h"
 #include "link/Reply.h"
 
 namespace quorvane {
@@ -11,18 +12,18 @@ namespace quorvane {
 struct FollowUp {
   ReplyKind kind;
   const char* question;  // UTF-8
-  const char* command;
+  Command command;
 };
 
 inline constexpr std::array<FollowUp, 4> kFollowUps = {{
     {ReplyKind::KeysUnlocked,
-     "当前设备按键没有被锁定状态！可以手动控制开关，是否需要将其锁定禁止使用？", "sd"},
+     "当前设备按键没有被锁定状态！可以手动控制开关，是否需要将其锁定禁止使用？", Command::LockKeys},
     {ReplyKind::KeysLocked, "当前设备按键已经被锁定！不能手动控制开关，是否需要将其解除锁定？",
-     "ks"},
+     Command::UnlockKeys},
     {ReplyKind::ConfigModeOff, "当前设备【上电30秒自动进入配网状态】是关闭状态，是否要开启？",
-     "appz=1"},
+     Command::ConfigModeOn},
     {ReplyKind::ConfigModeOn, "当前设备【上电30秒自动进入配网状态】是开启状态，是否要关闭？",
-     "appz=0"},
+     Command::ConfigModeOff},
 }};
 
 inline constexpr char kFollowUpCaption[] = "状态提示";

@@ -4,9 +4,9 @@
 
 namespace quorvane {
 
-MaintenanceAnswers::MaintenanceAnswers(const DeviceListPanel& devices, CommandLink& link,
+MaintenanceAnswers::MaintenanceAnswers(const SelectedBoard& board, CommandLink& link,
                                        Operator& person, std::function<void()> openProhibitWindow)
-    : devices_(devices),
+    : board_(board),
       link_(link),
       person_(person),
       openProhibitWindow_(std::move(openProhibitWindow)) {}
@@ -37,17 +37,17 @@ void MaintenanceAnswers::OnceAtATime(ReplyKind kind, const std::function<void()>
   show();
 }
 
-void MaintenanceAnswers::AskFollowUp(ReplyKind kind, const char* question, const char* command) {
+void MaintenanceAnswers::AskFollowUp(ReplyKind kind, const char* question, Command command) {
   bool ok = false;
   OnceAtATime(kind, [&] {
     ok = person_.Confirm(QString::fromUtf8(question), QString::fromUtf8(kFollowUpCaption));
   });
   if (!ok) return;
   // The selection as it is now: the question may have waited while the operator clicked.
-  auto ip = devices_.SelectedCell(DeviceListPanel::kIp);
+  auto ip = board_.SelectedAddress();
   if (!ip) return;
   // A failed follow-up shows nothing; the operator can start the conversation again.
-  link_.SendCommand(command, *ip);
+  link_.Send(command, *ip);
 }
 
 }  // namespace quorvane

@@ -3,8 +3,8 @@
 #include <functional>
 #include <set>
 
+#include "boards/SelectedBoard.h"
 #include "link/CommandLink.h"
-#include "link/DeviceListPanel.h"
 #include "link/ReplyDispatcher.h"
 #include "operator/Operator.h"
 
@@ -15,17 +15,17 @@ namespace quorvane {
 // follow-up goes to the row selected when the operator confirms.
 class MaintenanceAnswers {
  public:
-  MaintenanceAnswers(const DeviceListPanel& devices, CommandLink& link, Operator& person,
+  MaintenanceAnswers(const SelectedBoard& board, CommandLink& link, Operator& person,
                      std::function<void()> openProhibitWindow);
 
   void AttachReactions(ReplyDispatcher& replies);
 
  private:
-  void AskFollowUp(ReplyKind kind, const char* question, const char* command);
+  void AskFollowUp(ReplyKind kind, const char* question, Command command);
   // Runs show unless a box of this kind is open already.
   void OnceAtATime(ReplyKind kind, const std::function<void()>& show);
 
-  const DeviceListPanel& devices_;
+  const SelectedBoard& board_;
   CommandLink& link_;
   Operator& person_;
   std::function<void()> openProhibitWindow_;

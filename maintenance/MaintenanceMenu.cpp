@@ -36,7 +36,6 @@ MaintenanceMenu::MaintenanceMenu(BoardAccess access) : access_(access) {
     if (!menu_.isEmpty()) menu_.addSeparator();
     menu_.addAction(entry.caption, this, entry.command);
   }
-  access_.devices.SetPopupRequest([this](const QPoint& at) { Popup(at); });
 }
 
 void MaintenanceMenu::Popup(const QPoint& at) { access_.person.ChooseFromMenu(menu_, at); }
@@ -46,22 +45,23 @@ void MaintenanceMenu::SearchId() {
   access_.person.RunModal(window);
 }
 
-void MaintenanceMenu::Copy(int column, const QString& done) {
-  auto cell = access_.devices.SelectedCell(column);
+void MaintenanceMenu::Copy(const std::optional<std::string>& cell, const QString& done) {
   if (!cell) return;
   // Desktops here exchange Unicode text; the characters are the cell's own.
   if (access_.person.SetClipboardText(FromGbk(*cell))) access_.person.ShowMessage(done);
 }
 
-void MaintenanceMenu::CopyId() { Copy(DeviceListPanel::kId, QStringLiteral("ID已复制")); }
+void MaintenanceMenu::CopyId() { Copy(access_.board.SelectedId(), QStringLiteral("ID已复制")); }
 
-void MaintenanceMenu::CopyIp() { Copy(DeviceListPanel::kIp, QStringLiteral("IP已复制")); }
+void MaintenanceMenu::CopyIp() {
+  Copy(access_.board.SelectedAddress(), QStringLiteral("IP已复制"));
+}
 
 void MaintenanceMenu::Restart() {
   auto ip = access_.SelectedIp();
   if (!ip) return;
   // Only success has a box; a failed send leaves the operator to try again.
-  if (access_.link.SendCommand("rest", *ip)) {
+  if (access_.link.Send(Command::Restart, *ip)) {
     access_.person.ShowMessage(QStringLiteral("重启指令发送成功"));
   }
 }
@@ -92,11 +92,11 @@ void MaintenanceMenu::ChangeWifi() {
 // The board's answer starts the conversation of the maintenance answers; a failed send shows
 // nothing, as no answer will come.
 void MaintenanceMenu::QueryKeyLock() {
-  if (auto ip = access_.SelectedIp()) access_.link.SendCommand("qh", *ip);
+  if (auto ip = access_.SelectedIp()) access_.link.Send(Command::QueryKeys, *ip);
 }
 
 void MaintenanceMenu::QueryConfigMode() {
-  if (auto ip = access_.SelectedIp()) access_.link.SendCommand("appz=?", *ip);
+  if (auto ip = access_.SelectedIp()) access_.link.Send(Command::QueryConfigMode, *ip);
 }
 
 void MaintenanceMenu::ForceUpgrade() {
@@ -111,7 +111,7 @@ void MaintenanceMenu::ForceUpgrade() {
   }
   auto ip = access_.SelectedIp();  // read after the questions: the selection may have changed
   if (!ip) return;
-  if (access_.link.SendCommand("OTA", *ip)) {
+  if (access_.link.Send(Command::Upgrade, *ip)) {
     access_.person.ShowMessage(
         QStringLiteral(
             "升级指令已发送成功！升级过程根据网速一般在30-60秒左右，升级完成后如搜索不出设"

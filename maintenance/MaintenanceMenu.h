@@ -32,7 +32,7 @@ class MaintenanceMenu : public QObject {
   void OpenProhibitWindow();
 
  private:
-  void Copy(int column, const QString& done);
+  void Copy(const std::optional<std::string>& cell, const QString& done);
 
   BoardAccess access_;
   QMenu menu_;

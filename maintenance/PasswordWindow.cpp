@@ -33,7 +33,7 @@ void PasswordWindow::SendPassword() {
   auto ip = access_.SelectedIp();
   auto wire = ToGbk(password);
   if (!ip || !wire) return;
-  if (access_.link.SendCommand("password=" + *wire, *ip)) {
+  if (access_.link.SendCommand(PasswordCommand(*wire), *ip)) {
     accept();
   } else {
     access_.person.ShowMessage(QStringLiteral("指令发送失败！"));

@@ -32,8 +32,7 @@ void ProhibitWindow::SendProhibit() {
   }
   auto ip = access_.SelectedIp();
   if (!ip) return;
-  const std::string flag = 选择框1->isChecked() ? "1" : "0";
-  if (!access_.link.SendCommand("prohibit=" + flag, *ip)) {
+  if (!access_.link.SendCommand(ProhibitCommand(选择框1->isChecked()), *ip)) {
     access_.person.ShowMessage(QStringLiteral("禁止指令发送失败！"));
     return;
   }
@@ -45,7 +44,7 @@ void ProhibitWindow::SendProhibit() {
   if (!newPassword.isEmpty()) {
     auto again = access_.SelectedIp();
     auto wire = ToGbk(newPassword);
-    if (!again || !wire || !access_.link.SendCommand("szpassword=" + *wire, *again)) {
+    if (!again || !wire || !access_.link.SendCommand(NewPasswordCommand(*wire), *again)) {
       access_.person.ShowMessage(QStringLiteral("修改密码指令发送失败！"));
       return;
     }

@@ -22,13 +22,9 @@ void SearchIdWindow::SearchId() {
   }
   // Compared as the bytes the boards sent: whole text, letter case and all.
   const std::optional<std::string> wanted = ToGbk(id);
-  DeviceListPanel& devices = access_.devices;
-  for (int row = 0; wanted && row < devices.RowCount(); ++row) {
-    if (devices.CellText(row, DeviceListPanel::kId) == *wanted) {
-      devices.SelectRow(row);
-      accept();
-      return;
-    }
+  if (wanted && access_.board.SelectById(*wanted)) {
+    accept();
+    return;
   }
   access_.person.ShowMessage(QStringLiteral("未找到相关设备"));
 }

@@ -1,5 +1,6 @@
 #include "maintenance/WifiChecks.h"
 
+#include "link/Commands.h"
 #include "text/GbkText.h"
 #include "text/SendableText.h"
 
@@ -33,7 +34,7 @@ std::optional<std::string> WifiCommand(const QString& ssid, const QString& passw
   auto wireSsid = ToGbk(ssid);
   auto wirePassword = ToGbk(password);
   if (!wireSsid || !wirePassword) return std::nullopt;
-  return "wifi=" + *wireSsid + "|" + *wirePassword;
+  return WifiCommandText(*wireSsid, *wirePassword);
 }
 
 }  // namespace quorvane

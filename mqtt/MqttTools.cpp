@@ -9,10 +9,10 @@ static_assert(static_cast<size_t>(FormField::MqttPublishTopic) -
                   std::tuple_size_v<MqttTemplateValues> - 1,
               "the template's boxes are the form's MQTT fields, in their order");
 
-MqttTools::MqttTools(const MqttControls& controls, const DeviceListPanel& devices, Operator& person,
+MqttTools::MqttTools(const MqttControls& controls, const SelectedBoard& board, Operator& person,
                      const Clock& clock, TemplateFile templateFile)
     : c_(controls),
-      devices_(devices),
+      board_(board),
       person_(person),
       clock_(clock),
       templateFile_(std::move(templateFile)) {
@@ -30,7 +30,7 @@ void MqttTools::GenerateClientId() {
 }
 
 void MqttTools::FillTopics() {
-  if (auto id = devices_.SelectedCell(DeviceListPanel::kId)) {
+  if (auto id = board_.SelectedId()) {
     SubscribeTopic().setText(FromGbk(*id));
     return;
   }

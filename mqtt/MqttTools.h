@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "link/DeviceListPanel.h"
+#include "boards/SelectedBoard.h"
 #include "mqtt/TemplateFile.h"
 #include "mqtt/TimeStamps.h"
 #include "operator/Operator.h"
@@ -29,7 +29,7 @@ struct MqttControls {
 class MqttTools : public QObject {
   Q_OBJECT
  public:
-  MqttTools(const MqttControls& controls, const DeviceListPanel& devices, Operator& person,
+  MqttTools(const MqttControls& controls, const SelectedBoard& board, Operator& person,
             const Clock& clock, TemplateFile templateFile);
 
   void GenerateClientId();
@@ -47,7 +47,7 @@ class MqttTools : public QObject {
   ByteLimitedLineEdit& PublishTopic() const { return *c_.boxes[6]; }
 
   MqttControls c_;
-  const DeviceListPanel& devices_;
+  const SelectedBoard& board_;
   Operator& person_;
   const Clock& clock_;
   TemplateFile templateFile_;

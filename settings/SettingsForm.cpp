@@ -38,9 +38,9 @@ int CheckedIndex(std::span<QAbstractButton* const> set) {
   return -1;
 }
 
-SettingsForm::SettingsForm(const SettingsControls& controls, const DeviceListPanel& devices,
+SettingsForm::SettingsForm(const SettingsControls& controls, const SelectedBoard& board,
                            const HostAddressSource& host)
-    : c_(controls), devices_(devices), host_(host) {
+    : c_(controls), board_(board), host_(host) {
   for (const FormFieldSpec& spec : kFormFields) {
     if (spec.input == FieldInput::Address) continue;  // the address box admits only numbers
     auto* edit = qobject_cast<ByteLimitedLineEdit*>(&Box(spec.field).FieldWidget());
@@ -82,8 +82,7 @@ std::optional<WorkMode> SettingsForm::CheckedWorkMode() const {
 }
 
 QString SettingsForm::DerivedIp(bool fromRecord, const QString& placeholder) const {
-  auto ip = devices_.SelectedCell(DeviceListPanel::kIp);
-  if (ip) return FromGbk(*ip);
+  if (auto ip = board_.SelectedAddress()) return FromGbk(*ip);
   return fromRecord ? QString() : placeholder;
 }
 
@@ -141,7 +140,7 @@ void SettingsForm::ShowParameters(const DecodedParameters& p) {
 void SettingsForm::ApplyParameterReply(const std::string& text, const std::string& sender) {
   // Only the selected board's own record: anyone on the LAN can send one, and the write that
   // follows goes to the selected board.
-  auto selected = devices_.SelectedCell(DeviceListPanel::kIp);
+  auto selected = board_.SelectedAddress();
   if (!selected || sender.empty() || *selected != sender) return;
   if (auto decoded = DecodeParameterRecord(text)) ShowParameters(*decoded);
 }
@@ -202,7 +201,7 @@ void SettingsForm::OnCustomIdClicked() {
 SettingsSnapshot SettingsForm::Snapshot() const {
   SettingsSnapshot s;
   for (const FormFieldSpec& spec : kFormFields) s[spec.field] = Box(spec.field).FieldText();
-  s.rowSelected = devices_.SelectedRow() >= 0;
+  s.rowSelected = board_.SelectedAddress().has_value();
   s.powerChosen = CheckedIndex(PowerRadios()) >= 0;
   s.customIdEnabled = c_.customIdCheck->isChecked();
   s.dynamicIp = AddressRadios()[Digit(IpMode::Dynamic)]->isChecked();

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "link/DeviceListPanel.h"
+#include "boards/SelectedBoard.h"
 #include "link/ReplyDispatcher.h"
 #include "settings/HostAddresses.h"
 #include "settings/ParameterRecord.h"
@@ -22,7 +22,7 @@ namespace quorvane {
 class SettingsForm : public QObject {
   Q_OBJECT
  public:
-  SettingsForm(const SettingsControls& controls, const DeviceListPanel& devices,
+  SettingsForm(const SettingsControls& controls, const SelectedBoard& board,
                const HostAddressSource& host);
 
   // Parameter records show in the form.
@@ -61,7 +61,7 @@ class SettingsForm : public QObject {
   QString DerivedIp(bool fromRecord, const QString& placeholder) const;
 
   SettingsControls c_;
-  const DeviceListPanel& devices_;
+  const SelectedBoard& board_;
   const HostAddressSource& host_;
 };
 

@@ -5,8 +5,8 @@
 namespace quorvane {
 
 SettingsWriter::SettingsWriter(QAbstractButton& writeButton, SettingsForm& form,
-                               const DeviceListPanel& devices, CommandLink& link, Operator& person)
-    : form_(form), devices_(devices), link_(link), person_(person) {
+                               const SelectedBoard& board, CommandLink& link, Operator& person)
+    : form_(form), board_(board), link_(link), person_(person) {
   connect(&writeButton, &QAbstractButton::clicked, this, &SettingsWriter::WriteSettings);
 }
 
@@ -27,14 +27,14 @@ void SettingsWriter::WriteSettings() {
 }
 
 void SettingsWriter::ConfirmAndSend(const std::string& record) {
-  const QString ip = FromGbk(devices_.SelectedCell(DeviceListPanel::kIp).value_or(""));
-  const QString id = FromGbk(devices_.SelectedCell(DeviceListPanel::kId).value_or(""));
+  const QString ip = FromGbk(board_.SelectedAddress().value_or(""));
+  const QString id = FromGbk(board_.SelectedId().value_or(""));
   const QString question = QStringLiteral("确定要保存设备（设备IP：") + ip +
                            QStringLiteral("-设备ID：") + id +
                            QStringLiteral("） 的当前设置参数吗？");
   if (!person_.Confirm(question, QStringLiteral("写入储存提示"))) return;
   // The selection may have changed while the question was open; the record goes where it is now.
-  auto target = devices_.SelectedCell(DeviceListPanel::kIp);
+  auto target = board_.SelectedAddress();
   if (!target) return;
   // A failed send shows nothing: operators know the success box and simply write again.
   if (link_.SendCommand(record, *target)) {

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <string>
 
+#include "boards/SelectedBoard.h"
 #include "link/CommandLink.h"
-#include "link/DeviceListPanel.h"
 #include "operator/Operator.h"
 #include "settings/SettingsForm.h"
 
@@ -14,7 +14,7 @@ namespace quorvane {
 class SettingsWriter : public QObject {
   Q_OBJECT
  public:
-  SettingsWriter(QAbstractButton& writeButton, SettingsForm& form, const DeviceListPanel& devices,
+  SettingsWriter(QAbstractButton& writeButton, SettingsForm& form, const SelectedBoard& board,
                  CommandLink& link, Operator& person);
 
   void WriteSettings();
@@ -22,7 +22,7 @@ class SettingsWriter : public QObject {
 
  private:
   SettingsForm& form_;
-  const DeviceListPanel& devices_;
+  const SelectedBoard& board_;
   CommandLink& link_;
   Operator& person_;
 };

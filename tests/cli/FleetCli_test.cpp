@@ -13,8 +13,9 @@
 
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsView.h"
-#include "tests/cli/TwoLinks.h"
+#include "tests/cli/RunCli.h"
 #include "tests/support/Printers.h"
+#include "tests/support/TwoLinks.h"
 #include "tools/boardsim/BoardSimulator.h"
 
 namespace quorvane {

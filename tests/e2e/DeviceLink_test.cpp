@@ -2,11 +2,14 @@
 #include "link/DeviceLink.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "link/ReceiveBuffer.h"
@@ -74,10 +77,23 @@ TEST(DeviceLink, RefusesTargetsThatAreNotOneBoard) {
 TEST(DeviceLink, RaisesItsReceiveBufferForLargeFleets) {
   DeviceLink link;
   ASSERT_TRUE(link.IsBound());
-  if (geteuid() == 0) {
+  // Whether this process may pass the system's limit: root in a user namespace of its own
+  // counts as root by its user ID, yet may not.
+  const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(probe, 0);
+  const int wanted = kWantedReceiveBufferBytes;
+  const bool mayForce =
+      ::setsockopt(probe, SOL_SOCKET, SO_RCVBUFFORCE, &wanted, sizeof wanted) == 0;
+  ::close(probe);
+  if (mayForce) {
     EXPECT_GE(link.ReceiveBufferBytes(), kWantedReceiveBufferBytes);  // the forced size
   } else {
-    EXPECT_GT(link.ReceiveBufferBytes(), 0);  // as far as the system's limit allows
+    // As far as the system's limit allows; the kernel reports twice what it was given.
+    QFile limitFile(QStringLiteral("/proc/sys/net/core/rmem_max"));
+    ASSERT_TRUE(limitFile.open(QIODevice::ReadOnly));
+    const int limit = limitFile.readAll().trimmed().toInt();
+    ASSERT_GT(limit, 0);
+    EXPECT_EQ(link.ReceiveBufferBytes(), 2 * std::min(limit, kWantedReceiveBufferBytes));
   }
 }
 

@@ -1,10 +1,12 @@
 // Whatever answers on the LAN, in a private network namespace: a mixed flood of valid,
-// over-long, forged and meaningless datagrams against the real link and main screen.
+// over-long, forged and meaningless datagrams from many addresses against the real link and
+// main screen.
 #include <gtest/gtest.h>
 #include <QTest>
-#include <QUdpSocket>
 
-#include "link/DeviceListPanel.h"
+#include <set>
+
+#include "devicelist/DeviceListPanel.h"
 #include "link/SearchAnswer.h"
 #include "tests/support/LiveScreen.h"
 #include "tools/boardsim/BoardSimulator.h"
@@ -18,25 +20,27 @@ class HostileLan : public testing::Test {
     simulator.AddBoard({.id = "REAL", .ip = "127.0.0.2", .record = DefaultRecordFor(2, "")});
     ASSERT_TRUE(simulator.Start());
     live.Open();
-    ASSERT_TRUE(stranger.bind(QHostAddress(QStringLiteral("127.0.0.66")), 9000));
   }
 
-  // Sends one batch from the stranger, then a marker box, and waits until the tool has read
-  // it all: one sender's datagrams arrive in order.
-  void Flood(const std::vector<QByteArray>& batch) {
+  // Sends one batch, then a marker box from the last sender, and waits until the tool has read
+  // it all: datagrams from one socket arrive in order. Batches stay small, so that even the
+  // stock receive buffer of an unprivileged user holds one.
+  void Flood(const std::vector<std::pair<std::string, std::string>>& batch) {
     const size_t boxes = live.person.boxes.size();
-    for (const QByteArray& datagram : batch) {
-      stranger.writeDatagram(datagram, QHostAddress::LocalHost, DeviceLink::kLocalPort);
-    }
-    stranger.writeDatagram(QByteArray("appz_ok"), QHostAddress::LocalHost, DeviceLink::kLocalPort);
+    for (const auto& [from, bytes] : batch) simulator.SendAs(from, bytes);
+    simulator.SendAs("127.0.0.66", "appz_ok");
     ASSERT_TRUE(QTest::qWaitFor([&] { return live.person.boxes.size() > boxes; }, 10000));
   }
 
   ReportListView& List() { return *live.W().超级列表框1; }
 
+  // A board's own address, far from the real board's: 127.1.0.0 onward.
+  static std::string Stranger(int n) {
+    return "127.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+  }
+
   BoardSimulator simulator;
   LiveScreen live;
-  QUdpSocket stranger;
 };
 
 TEST_F(HostileLan, AFloodListsOnlyValidAnswersWithinTheBoundAndNeverFillsTheForm) {
@@ -44,39 +48,50 @@ TEST_F(HostileLan, AFloodListsOnlyValidAnswersWithinTheBoundAndNeverFillsTheForm
   ASSERT_TRUE(QTest::qWaitFor([&] { return List().topLevelItemCount() == 1; }, 3000));
   live.screen->devices.SelectRow(0);  // the real board
 
-  int valid = 1;
-  const QByteArray forged("parameter|1|4|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|stolen-key");
-  for (int round = 0; round < 24; ++round) {
-    std::vector<QByteArray> batch;
-    for (int i = 0; i < 500; ++i) {
-      // Valid answers: each names the address it comes from.
-      batch.push_back(QByteArray("IP,F") + QByteArray::number(round * 500 + i) +
-                      ",127.0.0.66,2.3,0");
+  const std::string forged("parameter|1|4|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|stolen-key");
+  const int strangers = static_cast<int>(kMaxBoards) + 500;
+  constexpr int kBatch = 100;
+  for (int first = 0; first < strangers; first += kBatch) {
+    std::vector<std::pair<std::string, std::string>> batch;
+    for (int n = first; n < std::min(first + kBatch, strangers); ++n) {
+      // Valid answers: each names the address it comes from, and says it twice.
+      batch.emplace_back(Stranger(n), "IP,F" + std::to_string(n) + "," + Stranger(n) + ",2.3,0");
+      batch.emplace_back(Stranger(n), "IP,F" + std::to_string(n) + "," + Stranger(n) + ",2.3,0");
     }
-    valid += 500;
     // Answers speaking for other addresses are an impostor's, the broadcast address among them.
-    batch.push_back("IP,BCAST,255.255.255.255,2.5,0");
-    batch.push_back("IP,IMPOSTOR,127.0.0.2,2.5,0");
-    batch.push_back("IP,FAR,10.1.2.3,2.3,0");
-    batch.push_back("IP," + QByteArray(kMaxSearchCellBytes + 1, 'x') + ",127.0.0.66,2.3");
-    batch.push_back(QByteArray(65507, '\x81'));
-    batch.push_back(forged);
-    batch.push_back("ksok");  // a question nobody answers would block: refused below
-    batch.push_back("garbage");
+    batch.emplace_back("127.0.0.66", "IP,BCAST,255.255.255.255,2.5,0");
+    batch.emplace_back("127.0.0.66", "IP,IMPOSTOR,127.0.0.2,2.5,0");
+    batch.emplace_back("127.0.0.66", "IP,FAR,10.1.2.3,2.3,0");
+    batch.emplace_back("127.0.0.66",
+                       "IP," + std::string(kMaxSearchCellBytes + 1, 'x') + ",127.0.0.66,2.3");
+    batch.emplace_back("127.0.0.66", std::string(65507, '\x81'));
+    batch.emplace_back("127.0.0.66", forged);
+    batch.emplace_back("127.0.0.66", "ksok");  // a question nobody answers would block: refused
+    batch.emplace_back("127.0.0.66", "garbage");
     live.person.answers.push_back(false);
-    Flood(batch);
+    ASSERT_NO_FATAL_FAILURE(Flood(batch));
   }
-  EXPECT_EQ(List().topLevelItemCount(), DeviceListPanel::kMaxRows);
-  EXPECT_GT(valid, DeviceListPanel::kMaxRows);
-  for (int row = 0; row < List().topLevelItemCount(); ++row) {
-    const QString ip = List().topLevelItem(row)->text(1);
-    ASSERT_TRUE(ip == QStringLiteral("127.0.0.66") || row == 0) << row << " " << ip.toStdString();
-  }
+  ASSERT_EQ(List().topLevelItemCount(), static_cast<int>(kMaxBoards));
   EXPECT_EQ(List().topLevelItem(0)->text(2), QStringLiteral("REAL"));  // not the impostor's
-  EXPECT_EQ(live.W().高级选择夹->currentIndex(), 0);                   // no forged record was shown
+  std::set<QString> addresses;
+  for (int row = 1; row < List().topLevelItemCount(); ++row) {
+    const QString ip = List().topLevelItem(row)->text(1);
+    ASSERT_EQ(ip.toStdString(), Stranger(row - 1)) << row;  // in the order first heard
+    addresses.insert(ip);
+  }
+  EXPECT_EQ(addresses.size(), kMaxBoards - 1);  // each address once
+  // The form shows no forged record: none came from the selected board.
+  EXPECT_EQ(live.W().高级选择夹->currentIndex(), 0);
   EXPECT_EQ(live.W().巴法云私钥编辑框->text(), QString());
 
-  // The real board's record still comes back, from the real board alone.
+  // Full: a new board is dropped, a listed one still updates its row.
+  Flood({{Stranger(strangers + 1), "IP,LATE," + Stranger(strangers + 1) + ",2.3,0"},
+         {Stranger(5), "IP,RENAMED," + Stranger(5) + ",2.4,1"}});
+  EXPECT_EQ(List().topLevelItemCount(), static_cast<int>(kMaxBoards));
+  EXPECT_EQ(List().topLevelItem(6)->text(2), QStringLiteral("RENAMED"));
+  EXPECT_EQ(List().topLevelItem(6)->text(4), QStringLiteral("已禁止"));
+
+  // The real board's record still comes back when asked, from the real board alone.
   simulator.ClearReceived();
   live.screen->devices.SelectRow(0);
   live.screen->devices.ReadSelectedDevice();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/MainScreen.h"
+#include "fleet/Discovery.h"
 #include "link/DeviceLink.h"
 #include "operator/ScriptedOperator.h"
 #include "tests/support/FakeClock.h"
@@ -22,8 +23,12 @@ struct LiveScreen {
   void Open() {
     deviceLink = std::make_unique<DeviceLink>();
     ASSERT_TRUE(deviceLink->IsBound()) << "port 8114 is taken";
-    screen = std::make_unique<MainScreen>(
-        ScreenServices{*deviceLink, person, host, clock, TemplatePath()});
+    screen = std::make_unique<MainScreen>(ScreenServices{.link = *deviceLink,
+                                                         .person = person,
+                                                         .host = host,
+                                                         .clock = clock,
+                                                         .templatePath = TemplatePath(),
+                                                         .interfaces = SystemInterfaces});
     QObject::connect(deviceLink.get(), &DeviceLink::DatagramReceived,
                      [this](const QByteArray& bytes, const QString& sender) {
                        screen->HandleDatagram(bytes, sender);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,16 @@ class RecordingLink : public CommandLink {
     sent.push_back({text, ""});
     return broadcastSucceeds;
   }
+  // Recorded with the network's broadcast address as its target.
+  bool BroadcastCommandTo(const std::string& text, const std::string& broadcast) override {
+    sent.push_back({text, broadcast});
+    return broadcastSucceeds && !failingBroadcasts.contains(broadcast);
+  }
 
   std::vector<Sent> sent;
   bool sendSucceeds = true;
   bool broadcastSucceeds = true;
+  std::set<std::string> failingBroadcasts;  // networks whose search cannot be sent
 };
 
 inline void PrintTo(const RecordingLink::Sent& s, std::ostream* os) {

@@ -28,8 +28,9 @@ class ScreenFixture : public testing::Test {
     };
     // Called on the release-notes worker: only the function the test set, nothing of the screen.
     auto notes = [this](const std::string& url) { return notesFetch(url); };
-    screen = std::make_unique<MainScreen>(ScreenServices{
-        link, person, host, clock, TemplatePath(), fetch, "http://notes.test/pc/notes.txt", notes});
+    screen = std::make_unique<MainScreen>(ScreenServices{link, person, host, clock, TemplatePath(),
+                                                         fetch, "http://notes.test/pc/notes.txt",
+                                                         notes, [this] { return machine; }});
     screen->exitProcess = [this] { ++exitRequests; };
   }
 
@@ -50,7 +51,7 @@ class ScreenFixture : public testing::Test {
   }
   // From the selected row's address, as that board's answers come.
   void ReceiveFromSelected(const QString& text) {
-    Receive(text, FromGbk(screen->devices.SelectedCell(DeviceListPanel::kIp).value_or("")));
+    Receive(text, FromGbk(screen->boards.SelectedAddress().value_or("")));
   }
 
   static QByteArray Gbk(const QString& text) {
@@ -61,6 +62,8 @@ class ScreenFixture : public testing::Test {
 
   void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+  // The machine's network interfaces as the search sees them: loopback only, unless a test adds.
+  std::vector<NetworkInterface> machine{{"lo", true, true, {}}};
   RecordingLink link;
   ScriptedOperator person;
   FakeHostAddresses host;

@@ -84,6 +84,12 @@ class BoardSimulator : public QObject {
   // The search answer a board gives: "IP", ID, address, version and prohibit flag.
   static std::string SearchAnswerOf(const SimulatedBoard& board);
 
+  // Sends any bytes to the tool's port on this machine from any local address, as whatever
+  // stands on the LAN would: for tests of a hostile network.
+  void SendAs(const std::string& from, const std::string& bytes, quint16 toPort = kToolPort) {
+    SendNow(bytes, QHostAddress(QHostAddress::LocalHost), toPort, from);
+  }
+
  signals:
   void DatagramLogged(const ReceivedDatagram& datagram);
   // From the HTTP threads; connect with a queued connection.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QJsonDocument>
 
-#include "fleet/FoundBoards.h"
+#include "fleet/BoardJson.h"
 #include "fleet/JsonKeys.h"
 #include "fleet/SettingsDiff.h"
 #include "fleet/SettingsFile.h"
@@ -190,7 +190,7 @@ TEST(SettingsDiff, ListsChangedFieldsInRecordOrder) {
 
 TEST(SettingsFile, ABackupFileIsASettingsFile) {
   const QJsonObject settings = ViewOfRecord(*DecodeParameterRecord(kMappings[0].record));
-  const FoundBoard board{{"A01", "10.0.0.7", "2.3", true}, QStringLiteral("eth0")};
+  const ListedBoard board{{"A01", "10.0.0.7", "2.3", true}, "eth0"};
   auto parsed = ParseSettingsFile(SettingsFileText(BoardJson(board), settings));
   ASSERT_TRUE(std::holds_alternative<SettingsFile>(parsed))
       << std::get<QString>(parsed).toStdString();
@@ -259,35 +259,6 @@ TEST(SettingsFile, BackupNamesComeFromTheIdAndNeverCollide) {
     EXPECT_EQ(BackupFileName(QString::fromUtf8(c.id), QString::fromUtf8(c.address), taken),
               QString::fromUtf8(c.name));
   }
-}
-
-TEST(FoundBoards, OneAddressIsOneBoardUpdatedInPlace) {
-  FoundBoards boards;
-  EXPECT_TRUE(boards.Add({"A", "10.0.0.2", "2.3", false}, QStringLiteral("eth0")));
-  EXPECT_FALSE(boards.Add({"A", "10.0.0.2", "2.3", false}, QStringLiteral("wlan0")));
-  EXPECT_FALSE(boards.Add({"B", "10.0.0.2", "2.4", true}, QStringLiteral("eth0")));
-  EXPECT_TRUE(boards.Add({"A", "10.0.0.3", "2.3", false}, QStringLiteral("eth0")));
-  ASSERT_EQ(boards.List().size(), 2u);
-  EXPECT_EQ(boards.List()[0].interfaceName, QStringLiteral("eth0"));  // first heard wins
-  EXPECT_EQ(boards.List()[0].answer.id, "B");                         // the latest answer
-  EXPECT_EQ(boards.List()[0].answer.version, "2.4");
-  EXPECT_TRUE(boards.List()[0].answer.prohibited);
-
-  // Thousands of IDs from one address are one board, not a full list.
-  FoundBoards flooded;
-  for (int i = 0; i < 12000; ++i) flooded.Add({std::to_string(i), "10.0.0.2", "", false}, {});
-  EXPECT_EQ(flooded.List().size(), 1u);
-
-  FoundBoards full;
-  for (size_t i = 0; i < FoundBoards::kMaxBoards; ++i) {
-    ASSERT_TRUE(full.Add({"B",
-                          "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) +
-                              "." + std::to_string(i % 256),
-                          "", false},
-                         {}));
-  }
-  EXPECT_FALSE(full.Add({"one more", "11.0.0.1", "", false}, {}));
-  EXPECT_EQ(full.List().size(), FoundBoards::kMaxBoards);
 }
 
 }  // namespace

@@ -3,18 +3,18 @@
 #include <QTest>
 
 #include "maintenance/ProhibitWindow.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/PartsFixture.h"
 
 namespace quorvane {
 namespace {
 
 using Sent = std::vector<RecordingLink::Sent>;
 
-class MaintenanceAnswersTest : public ScreenFixture {
+class MaintenanceAnswersTest : public PartsFixture {
  protected:
   void SetUp() override {
-    Receive(QStringLiteral("IP,A01,10.0.0.2,2.3,0"));
-    Receive(QStringLiteral("IP,B02,10.0.0.3,2.3,0"));
+    board.List(QStringLiteral("10.0.0.2"), QStringLiteral("A01"));
+    board.List(QStringLiteral("10.0.0.3"), QStringLiteral("B02"));
   }
 };
 
@@ -35,8 +35,8 @@ TEST_F(MaintenanceAnswersTest, StateAnswersAskAndOkSendsTheOppositeToTheRowSelec
       for (bool ok : {true, false}) {
         link.sent.clear();
         person.boxes.clear();
-        W().超级列表框1->clearSelection();
-        if (selected >= 0) screen->devices.SelectRow(selected);
+        board.Select(-1);
+        if (selected >= 0) board.Select(selected);
         person.answers = {ok};
         Receive(QString::fromUtf8(c.answer));
         ASSERT_EQ(person.boxes.size(), 1u);
@@ -60,7 +60,7 @@ TEST_F(MaintenanceAnswersTest, ResultAnswersOnlyInform) {
       {"wifi_ok", "修改指令已执行成功！", Operator::Icon::None},
       {"appz_ok", "上电30秒自动进入配网状态设置指令执行成功", Operator::Icon::None},
   };
-  screen->devices.SelectRow(0);
+  board.Select(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     person.boxes.clear();
@@ -80,7 +80,7 @@ TEST_F(MaintenanceAnswersTest, ResultAnswersOnlyInform) {
 }
 
 TEST_F(MaintenanceAnswersTest, AFloodOfOneAnswerOpensOneQuestion) {
-  screen->devices.SelectRow(0);
+  board.Select(0);
   person.answers = {false, true};  // the inner question is answered first
   person.whileAsking = [this] {
     for (int i = 0; i < 1000; ++i) Receive(QStringLiteral("ksok"));  // dropped: its box is open
@@ -97,7 +97,7 @@ TEST_F(MaintenanceAnswersTest, AFloodOfOneAnswerOpensOneQuestion) {
 }
 
 TEST_F(MaintenanceAnswersTest, AcceptedPasswordOpensTheProhibitWindowAndAnswersNestInside) {
-  screen->devices.SelectRow(0);
+  board.Select(0);
   // While the prohibit window waits for the person, a key-lock answer arrives and asks above it.
   person.modalScripts.push_back([this](QDialog& window) {
     person.answers = {true};

@@ -8,7 +8,7 @@
 #include "maintenance/ProhibitWindow.h"
 #include "maintenance/SearchIdWindow.h"
 #include "maintenance/WifiWindow.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/PartsFixture.h"
 #include "tests/support/Typing.h"
 
 namespace quorvane {
@@ -16,16 +16,16 @@ namespace {
 
 using Sent = std::vector<RecordingLink::Sent>;
 
-class MaintenanceWindows : public ScreenFixture {
+class MaintenanceWindows : public PartsFixture {
  protected:
   void SetUp() override {
-    Receive(QStringLiteral("IP,A01,10.0.0.2,2.3,0"));
-    Receive(QStringLiteral("IP,a01,10.0.0.3,2.3,0"));
-    Receive(QStringLiteral("IP,A01,10.0.0.4,2.3,0"));
-    Receive(QStringLiteral("IP,A011,10.0.0.5,2.3,0"));
-    screen->devices.SelectRow(0);
+    board.List(QStringLiteral("10.0.0.2"), QStringLiteral("A01"));
+    board.List(QStringLiteral("10.0.0.3"), QStringLiteral("a01"));
+    board.List(QStringLiteral("10.0.0.4"), QStringLiteral("A01"));
+    board.List(QStringLiteral("10.0.0.5"), QStringLiteral("A011"));
+    board.Select(0);
   }
-  BoardAccess Access() { return BoardAccess{screen->devices, link, person}; }
+  BoardAccess Access() { return BoardAccess{board, link, person}; }
   static bool Closed(const QDialog& window) { return window.result() == QDialog::Accepted; }
   // Shown and active, as the person sees it: only then does a dialog give Enter to a button.
   static void ShowActive(QDialog& window, QWidget* focus) {
@@ -171,7 +171,7 @@ TEST_F(MaintenanceWindows, ProhibitWindowPausesBetweenTheTwoCommands) {
     std::vector<qint64> atMs;
   } timed;
   timed.clock.start();
-  ProhibitWindow window(BoardAccess{screen->devices, timed, person});
+  ProhibitWindow window(BoardAccess{board, timed, person});
   QTest::keyClicks(window.编辑框1, QStringLiteral("1"));
   QTest::mouseClick(window.按钮1, Qt::LeftButton);
   ASSERT_EQ(timed.atMs.size(), 2u);
@@ -195,7 +195,7 @@ TEST_F(MaintenanceWindows, ProhibitWindowReportsEachFailedSend) {
     }
   } failSecond;
   person.boxes.clear();
-  ProhibitWindow second(BoardAccess{screen->devices, failSecond, person});
+  ProhibitWindow second(BoardAccess{board, failSecond, person});
   QTest::keyClicks(second.编辑框1, QStringLiteral("1"));
   QTest::mouseClick(second.按钮1, Qt::LeftButton);
   EXPECT_EQ(failSecond.sent.size(), 2u);
@@ -289,7 +289,7 @@ TEST_F(MaintenanceWindows, WifiWindowWithoutRowOrWithFailedSendStaysSilentAndOpe
   EXPECT_FALSE(Closed(failing));
 
   link.sent.clear();
-  W().超级列表框1->clearSelection();
+  board.Select(-1);
   WifiWindow noRow(Access());
   QTest::keyClicks(noRow.编辑框1, QStringLiteral("n"));
   QTest::keyClicks(noRow.编辑框2, QStringLiteral("p"));
@@ -308,21 +308,21 @@ TEST_F(MaintenanceWindows, SearchSelectsTheFirstWholeCaseSensitiveMatchWithoutRe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     person.boxes.clear();
-    screen->devices.SelectRow(2);
+    board.Select(2);
     SearchIdWindow window(Access());
     QTest::keyClicks(window.编辑框1, QString::fromUtf8(c.id));
     ShowActive(window, window.编辑框1);
     QTest::keyClick(window.编辑框1, Qt::Key_Return);  // Enter is not bound here
-    EXPECT_EQ(screen->devices.SelectedRow(), 2);
+    EXPECT_EQ(board.selected, 2);
     QTest::mouseClick(window.按钮1, Qt::LeftButton);
     if (c.selected < 0) {
       EXPECT_EQ(person.Texts(), Strings({"未找到相关设备"}));
       EXPECT_FALSE(Closed(window));
-      EXPECT_EQ(screen->devices.SelectedRow(), 2);
+      EXPECT_EQ(board.selected, 2);
     } else {
       EXPECT_TRUE(person.boxes.empty());
       EXPECT_TRUE(Closed(window));
-      EXPECT_EQ(screen->devices.SelectedRow(), c.selected);
+      EXPECT_EQ(board.selected, c.selected);
       EXPECT_EQ(W().超级列表框1->currentItem(), W().超级列表框1->topLevelItem(c.selected));
     }
   }
@@ -334,7 +334,7 @@ TEST_F(MaintenanceWindows, SearchSelectsTheFirstWholeCaseSensitiveMatchWithoutRe
 }
 
 TEST_F(MaintenanceWindows, WithoutASelectedRowNothingIsSent) {
-  W().超级列表框1->clearSelection();
+  board.Select(-1);
   PasswordWindow password(Access());
   QTest::keyClicks(password.编辑框1, QStringLiteral("5937"));
   QTest::mouseClick(password.按钮1, Qt::LeftButton);

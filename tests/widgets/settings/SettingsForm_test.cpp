@@ -3,18 +3,18 @@
 #include <QTest>
 #include <algorithm>
 
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/PartsFixture.h"
 
 namespace quorvane {
 namespace {
 
-class SettingsFormTest : public ScreenFixture {
+class SettingsFormTest : public PartsFixture {
  protected:
   // A record from the selected board; without a selection a board is listed and selected first.
   void Record(const QString& text) {
-    if (screen->devices.SelectedRow() < 0) {
-      Receive(QStringLiteral("IP,T01,10.9.9.9,2.3"));
-      screen->devices.SelectRow(screen->devices.RowCount() - 1);
+    if (board.selected < 0) {
+      board.List(QStringLiteral("10.9.9.9"), QStringLiteral("T01"));
+      board.Select(static_cast<int>(board.boards.size()) - 1);
     }
     ReceiveFromSelected(text);
   }
@@ -24,12 +24,12 @@ class SettingsFormTest : public ScreenFixture {
             W().mqtt发布编辑框->text()};
   }
   QAbstractButton* CheckedMode() {
-    const auto radios = screen->form.ModeRadios();
+    const auto radios = form.ModeRadios();
     const int index = CheckedIndex(radios);
     return index < 0 ? nullptr : radios[static_cast<size_t>(index)];
   }
   int CheckedModeCount() {
-    const auto radios = screen->form.ModeRadios();
+    const auto radios = form.ModeRadios();
     return static_cast<int>(std::ranges::count_if(radios, [](auto* b) { return b->isChecked(); }));
   }
 };
@@ -76,8 +76,8 @@ TEST_F(SettingsFormTest, ShowsEachModeOnItsPage) {
       {"MQTT", QStringLiteral("parameter|2|5|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|h|1883|||c|in|out"), 5,
        W().MQTT单选框},
   };
-  Receive(QStringLiteral("IP,A01,10.0.0.2,2.3"));
-  screen->devices.SelectRow(0);
+  board.List(QStringLiteral("10.0.0.2"), QStringLiteral("A01"));
+  board.Select(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Record(c.record);
@@ -96,10 +96,10 @@ TEST_F(SettingsFormTest, ShowsEachModeOnItsPage) {
 
 TEST_F(SettingsFormTest, RecordsCountOnlyFromTheSelectedBoard) {
   const QString record = QStringLiteral("parameter|1|4|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|forged");
-  Receive(QStringLiteral("IP,A01,10.0.0.2,2.3"));
-  Receive(QStringLiteral("IP,B02,10.0.0.3,2.3"));
+  board.List(QStringLiteral("10.0.0.2"), QStringLiteral("A01"));
+  board.List(QStringLiteral("10.0.0.3"), QStringLiteral("B02"));
   Receive(record, QStringLiteral("10.0.0.2"));  // nothing selected: nobody asked
-  screen->devices.SelectRow(1);
+  board.Select(1);
   Receive(record, QStringLiteral("10.0.0.2"));   // another board
   Receive(record, QStringLiteral("10.0.0.66"));  // a stranger
   Receive(record);                               // no known sender
@@ -114,7 +114,7 @@ TEST_F(SettingsFormTest, PartialRecordsChangeOnlyWhatTheyCarry) {
   // Every case starts from the same form full of earlier values: a TCP client record shown
   // over an MQTT one, so both pages hold values.
   auto fillForm = [this] {
-    screen->form.ClearSettingsForm();
+    form.ClearSettingsForm();
     Record(QStringLiteral("parameter|1|1|1|1|OLD|10,0,0,5|10,0,0,1|255,0,0,0|old.srv|99|0|1|1"));
     Record(QStringLiteral("parameter|0|5|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|mh|1|ma|mp|mc|ms|mo"));
     Record(QStringLiteral("parameter|1|1|1|1|OLD|10,0,0,5|10,0,0,1|255,0,0,0|old.srv|99|0|1|1"));
@@ -187,7 +187,7 @@ TEST_F(SettingsFormTest, PublishTopicOfTheRecordWinsOverAMirrorOfTheSubscribeBox
   Record(
       QStringLiteral("parameter|0|5|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|h|1883|||c|relay/in|relay/out"));
   EXPECT_EQ(W().mqtt发布编辑框->text(), QStringLiteral("relay/out"));
-  screen->form.ClearSettingsForm();
+  form.ClearSettingsForm();
   EXPECT_EQ(W().mqtt发布编辑框->text(), QString());
 }
 
@@ -198,7 +198,7 @@ TEST_F(SettingsFormTest, ClearLeavesOnlyTheDefaultHeartbeat) {
   W().巴法云私钥编辑框->setText(QStringLiteral("k"));
   W().透明标签10->setText(QStringLiteral("设备TCP地址：1.2.3.4    端口：8282"));
   W().自定ID编辑框->setEnabled(true);
-  screen->form.ClearSettingsForm();
+  form.ClearSettingsForm();
 
   EXPECT_EQ(W().高级选择夹->currentIndex(), 0);
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
@@ -234,8 +234,8 @@ TEST_F(SettingsFormTest, ModeRadioClicksTurnPagesAndFillDerivedTexts) {
   EXPECT_EQ(W().get编辑框->text(), QStringLiteral("http://设备IP地址/?command=c1"));
   EXPECT_EQ(CheckedModeCount(), 1);
 
-  Receive(QStringLiteral("IP,A,10.1.1.8,1.0"));
-  screen->devices.SelectRow(0);
+  board.List(QStringLiteral("10.1.1.8"), QStringLiteral("A"));
+  board.Select(0);
   Click(W().Server单选框);
   EXPECT_EQ(W().透明标签10->text(), QStringLiteral("设备TCP地址：10.1.1.8    端口：8282"));
   Click(W().http单选框);

@@ -3,21 +3,21 @@
 #include <QTest>
 #include <functional>
 
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/PartsFixture.h"
 #include "tests/support/Typing.h"
 
 namespace quorvane {
 namespace {
 
-class WriteSettings : public ScreenFixture {
+class WriteSettings : public PartsFixture {
  protected:
   void SetUp() override {
     Show();
-    Receive(QStringLiteral("IP,板01,127.0.0.2,2.3,1"));  // prohibited: written all the same
+    board.List(QStringLiteral("127.0.0.2"), QStringLiteral("板01"));
   }
-  // A board's record shown after a click on its row, as an operator would have it.
+  // A board's record shown once it is selected, as an operator would have it.
   void ReadBoard(const QString& record) {
-    ClickRow(0);
+    board.Select(0);
     ReceiveFromSelected(record);
     link.sent.clear();
   }
@@ -40,28 +40,28 @@ TEST_F(WriteSettings, ChecksInOrderWithMessageAndFocus) {
   } cases[] = {
       {"no row selected wins over everything",
        [&] {
-         screen->form.ClearSettingsForm();
-         W().超级列表框1->clearSelection();
+         form.ClearSettingsForm();
+         board.Select(-1);
        },
        "没有选择设备！请先在列表里面选择被设置设备！", nullptr},
       {"after a search the power message comes first",
        [&] {
-         screen->devices.SelectRow(0);
-         screen->form.ClearSettingsForm();
+         board.Select(0);
+         form.ClearSettingsForm();
        },
        "请设置一种上电状态！", nullptr},
       {"custom ID checked and empty",
        [&] {
-         screen->devices.SelectRow(0);
-         screen->form.ClearSettingsForm();
+         board.Select(0);
+         form.ClearSettingsForm();
          Click(W().上电开单选框);
          Click(W().自定ID选择框);
        },
        "请输入要设置的自定义ID！", nullptr},
       {"no address mode",
        [&] {
-         screen->devices.SelectRow(0);
-         screen->form.ClearSettingsForm();
+         board.Select(0);
+         form.ClearSettingsForm();
          Click(W().上电开单选框);
        },
        "请选择一种获取IP的方式！", nullptr},
@@ -73,8 +73,8 @@ TEST_F(WriteSettings, ChecksInOrderWithMessageAndFocus) {
        "请完整输入静态IP相关的信息！", nullptr},
       {"no work mode",
        [&] {
-         screen->devices.SelectRow(0);
-         screen->form.ClearSettingsForm();
+         board.Select(0);
+         form.ClearSettingsForm();
          Click(W().上电开单选框);
          Click(W().动态IP单选框);
        },
@@ -196,7 +196,7 @@ TEST_F(WriteSettings, RecordTakesOnlyWhatTheChosenModeWrites) {
       {"no heartbeat chosen becomes Heartbeat",
        QStringLiteral("parameter|0|2|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0"),
        [&] {
-         CheckOnly(screen->form.HeartbeatRadios(), nullptr);
+         CheckOnly(form.HeartbeatRadios(), nullptr);
          Click(W().Client单选框);
          W().服务器TCP地址编辑框->setText(QStringLiteral("s"));
          W().服务器TCP端口编辑框->setText(QStringLiteral("1"));
@@ -252,7 +252,7 @@ TEST_F(WriteSettings, ALongValueShownWholeIsWrittenWhole) {
 
 TEST_F(WriteSettings, HeartbeatChoiceStaysEvenWhenCancelled) {
   ReadBoard(QStringLiteral("parameter|0|1|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|s|1|0|0|0"));
-  CheckOnly(screen->form.HeartbeatRadios(), nullptr);
+  CheckOnly(form.HeartbeatRadios(), nullptr);
   person.answers = {false};
   Write();
   EXPECT_TRUE(W().Heartbeat心跳单选框->isChecked());

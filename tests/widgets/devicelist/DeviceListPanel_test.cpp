@@ -1,4 +1,4 @@
-#include "link/DeviceListPanel.h"
+#include "devicelist/DeviceListPanel.h"
 
 #include "link/SearchAnswer.h"
 
@@ -47,6 +47,29 @@ TEST_F(DeviceList, FailedBroadcastSaysSoAndTouchesNothing) {
   EXPECT_TRUE(W().上电开单选框->isChecked());
 }
 
+TEST_F(DeviceList, FindSearchesEveryNetworkAndFailsOnlyWhenNoSearchLeft) {
+  machine = {{"lo", true, true, {}},
+             {"eth0", true, false, {"192.168.7.255"}},
+             {"wlan0", true, false, {"10.1.255.255"}},
+             {"eth1", false, false, {"172.16.0.255"}}};
+  Receive(QStringLiteral("IP,OLD,10.0.0.9,2.0,0"));
+  // One network's search cannot leave: the others did, so the search went out.
+  link.failingBroadcasts = {"192.168.7.255"};
+  Click(W().寻找按钮);
+  EXPECT_EQ(link.sent, (std::vector<RecordingLink::Sent>{
+                           {"ss", ""}, {"ss", "192.168.7.255"}, {"ss", "10.1.255.255"}}));
+  EXPECT_TRUE(person.boxes.empty());
+  EXPECT_EQ(Rows(), 0);
+
+  Receive(QStringLiteral("IP,NEW,10.1.0.5,2.3,0"));
+  link.sent.clear();
+  link.broadcastSucceeds = false;  // nothing leaves at all
+  Click(W().寻找按钮);
+  EXPECT_EQ(link.sent.size(), 3u);
+  EXPECT_EQ(person.Texts(), Strings({"发送失败！"}));
+  EXPECT_EQ(Rows(), 1);
+}
+
 TEST_F(DeviceList, SearchAnswersBecomeRowsInArrivalOrder) {
   Receive(QStringLiteral("IP,A01,192.168.1.50,2.3,1"));
   Receive(QStringLiteral("IP,B02,192.168.1.51"));
@@ -55,11 +78,16 @@ TEST_F(DeviceList, SearchAnswersBecomeRowsInArrivalOrder) {
   Receive(QStringLiteral("IP,A01"));  // no address: ignored without a word
   Receive(QStringLiteral("IP"));
   Receive(QStringLiteral("ip,X,1.2.3.4"));  // not a search answer
-  ASSERT_EQ(Rows(), 4);
+  // A board that heard the search twice (on 255.255.255.255 and on its network's broadcast
+  // address) is one row.
+  ASSERT_EQ(Rows(), 3);
   EXPECT_EQ(Row(0), (Strings({"设备信息", "192.168.1.50", "A01", "2.3", "已禁止"})));
   EXPECT_EQ(Row(1), (Strings({"设备信息", "192.168.1.51", "B02", "", "允许"})));
   EXPECT_EQ(Row(2), (Strings({"设备信息", "192.168.1.52", "C03", "2.0", "允许"})));
-  EXPECT_EQ(Row(3), Row(2));
+  // A later answer from the same address updates its row in place.
+  Receive(QStringLiteral("IP,C04,192.168.1.52,2.1,1"));
+  ASSERT_EQ(Rows(), 3);
+  EXPECT_EQ(Row(2), (Strings({"设备信息", "192.168.1.52", "C04", "2.1", "已禁止"})));
   EXPECT_TRUE(person.boxes.empty());
   EXPECT_TRUE(link.sent.empty());
   EXPECT_EQ(screen->devices.SelectedRow(), -1);
@@ -83,7 +111,7 @@ TEST_F(DeviceList, LeftClickReadsBoardsOfVersionTwoOrHigher) {
   Show();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    W().超级列表框1->clear();
+    screen->boards.Clear();
     link.sent.clear();
     person.boxes.clear();
     QString answer = QStringLiteral("IP,ID7,127.0.0.7");
@@ -140,12 +168,12 @@ TEST_F(DeviceList, TheListAndItsCellsAreBounded) {
   const std::string longest(kMaxSearchCellBytes, 'y');
   ReceiveBytes(QByteArray::fromStdString("IP," + longest + ",10.0.0.1,2.3"));
   EXPECT_EQ(Rows(), 1);
-  for (int i = 1; i < DeviceListPanel::kMaxRows + 50; ++i) {
+  for (int i = 1; i < static_cast<int>(kMaxBoards) + 50; ++i) {
     Receive(QStringLiteral("IP,B%1,10.0.%2.%3,2.3").arg(i).arg(i / 250).arg(i % 250 + 1));
   }
-  EXPECT_EQ(Rows(), DeviceListPanel::kMaxRows);
+  EXPECT_EQ(Rows(), static_cast<int>(kMaxBoards));
   EXPECT_EQ(W().超级列表框1->topLevelItem(Rows() - 1)->text(2),
-            QStringLiteral("B%1").arg(DeviceListPanel::kMaxRows - 1));
+            QStringLiteral("B%1").arg(static_cast<int>(kMaxBoards) - 1));
   Click(W().寻找按钮);  // a new search starts a new list
   Receive(QStringLiteral("IP,NEW,10.0.0.1,2.3"));
   EXPECT_EQ(Rows(), 1);

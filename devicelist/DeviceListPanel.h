@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "boards/BoardList.h"
 #include "link/CommandLink.h"
 #include "link/ReplyDispatcher.h"
 #include "operator/Operator.h"
@@ -13,20 +14,22 @@
 
 namespace quorvane {
 
-// The device list: a search fills it, a left click reads the clicked board. The selected row
-// is the only current board; cells keep the exact bytes each board sent.
-class DeviceListPanel : public QObject {
+// The device list on screen, a thin view of the BoardList: a search empties it, search answers
+// fill it, clicks select, and a left click reads the clicked board. The list's selection and the
+// model's are one: whichever changes, the other follows.
+class DeviceListPanel : public QObject, private BoardListListener {
   Q_OBJECT
  public:
   enum Column { kInfo = 0, kIp = 1, kId = 2, kVersion = 3, kProhibit = 4 };
   static constexpr int kColumnCount = 5;
-  // Far above any real fleet; answers beyond it in one search are dropped, so a flood of
-  // answers cannot exhaust the tool.
-  static constexpr int kMaxRows = 10000;
+
+  // Sends the search; true when it left on at least one network.
+  using Search = std::function<bool()>;
 
   // Gives the list its column captions.
-  DeviceListPanel(ReportListView& list, QPushButton& findButton, CommandLink& link,
-                  Operator& person);
+  DeviceListPanel(ReportListView& list, QPushButton& findButton, BoardList& boards,
+                  CommandLink& link, Operator& person, Search search);
+  ~DeviceListPanel() override;
 
   // Search answers become rows.
   void AttachReactions(ReplyDispatcher& replies);
@@ -37,26 +40,31 @@ class DeviceListPanel : public QObject {
   void SetPopupRequest(std::function<void(const QPoint&)> popup) { popup_ = std::move(popup); }
 
   void FindDevices();
-  // The reaction to a search answer: one row appended, or nothing for a text without a plain
-  // address, with an over-long cell, naming another address than its sender's (when known), or
-  // once the list holds kMaxRows.
+  // The reaction to a search answer: a new row, an update of the row of its address, or
+  // nothing for a text without a plain address, with an over-long cell, naming another address
+  // than its sender's (when known), or once the list is full.
   void AddDeviceRow(const std::string& text, const std::string& sender = {});
   void ReadSelectedDevice();
 
-  int SelectedRow() const { return list_.SelectedRow(); }
-  int RowCount() const { return list_.topLevelItemCount(); }
+  int SelectedRow() const { return boards_.SelectedRow(); }
+  int RowCount() const { return boards_.Count(); }
   // The cell's GBK bytes; empty for a row or column that does not exist.
   std::string CellText(int row, int column) const;
-  // The selected row's cell, or nothing when no row is selected.
-  std::optional<std::string> SelectedCell(int column) const;
-  void SelectRow(int row) { list_.SelectRow(row); }
+  void SelectRow(int row) { boards_.Select(row); }
 
  private:
+  void BoardsCleared() override;
+  void BoardAdded(int row) override;
+  void BoardChanged(int row) override;
+  void SelectionChanged(int row) override;
+  void ShowCells(int row);
   void OnRightClick(const QPoint& globalPos);
 
   ReportListView& list_;
+  BoardList& boards_;
   CommandLink& link_;
   Operator& person_;
+  Search search_;
   std::function<void()> formReset_;
   std::function<void(const QPoint&)> popup_;
 };

@@ -1,0 +1,59 @@
+#include "boards/BoardList.h"
+
+namespace quorvane {
+
+BoardList::Outcome BoardList::Add(const SearchAnswer& answer, std::string interfaceName) {
+  if (const auto known = rowByAddress_.find(answer.ip); known != rowByAddress_.end()) {
+    boards_[static_cast<size_t>(known->second)].answer = answer;
+    if (listener_) listener_->BoardChanged(known->second);
+    return Outcome::Updated;
+  }
+  if (boards_.size() >= kMaxBoards) return Outcome::Full;
+  const int row = Count();
+  rowByAddress_.emplace(answer.ip, row);
+  boards_.push_back({answer, std::move(interfaceName)});
+  if (listener_) listener_->BoardAdded(row);
+  return Outcome::Added;
+}
+
+void BoardList::Clear() {
+  boards_.clear();
+  rowByAddress_.clear();
+  selected_ = -1;
+  if (listener_) listener_->BoardsCleared();
+}
+
+std::optional<int> BoardList::RowOf(std::string_view address) const {
+  const auto found = rowByAddress_.find(std::string(address));
+  if (found == rowByAddress_.end()) return std::nullopt;
+  return found->second;
+}
+
+void BoardList::Select(int row) {
+  const int now = row >= 0 && row < Count() ? row : -1;
+  if (now == selected_) return;
+  selected_ = now;
+  if (listener_) listener_->SelectionChanged(now);
+}
+
+std::optional<std::string> BoardList::SelectedAddress() const {
+  if (selected_ < 0) return std::nullopt;
+  return boards_[static_cast<size_t>(selected_)].answer.ip;
+}
+
+std::optional<std::string> BoardList::SelectedId() const {
+  if (selected_ < 0) return std::nullopt;
+  return boards_[static_cast<size_t>(selected_)].answer.id;
+}
+
+bool BoardList::SelectById(const std::string& id) {
+  for (int row = 0; row < Count(); ++row) {
+    if (boards_[static_cast<size_t>(row)].answer.id == id) {
+      Select(row);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace quorvane

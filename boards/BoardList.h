@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "boards/SelectedBoard.h"
+#include "link/SearchAnswer.h"
+
+namespace quorvane {
+
+// A board that answered the search: its answer's bytes, and the network it was heard on (the
+// interface's name; empty where nobody asked).
+struct ListedBoard {
+  SearchAnswer answer;
+  std::string interfaceName;
+};
+
+// Told of every change of a BoardList, to show it.
+class BoardListListener {
+ public:
+  virtual ~BoardListListener() = default;
+  virtual void BoardsCleared() = 0;
+  virtual void BoardAdded(int row) = 0;
+  virtual void BoardChanged(int row) = 0;  // a later answer of the same address
+  virtual void SelectionChanged(int row) = 0;
+};
+
+// The boards of one search, as received: one address is one board, listed once in the order
+// first heard; a later answer from the same address updates that board's ID, version and flag
+// in place. Bounded, as everything the network fills. Found by address in constant time.
+// The selected row is the one current board of the window.
+class BoardList : public SelectedBoard {
+ public:
+  enum class Outcome { Added, Updated, Full };
+
+  Outcome Add(const SearchAnswer& answer, std::string interfaceName = {});
+  void Clear();
+
+  const std::vector<ListedBoard>& Boards() const { return boards_; }
+  int Count() const { return static_cast<int>(boards_.size()); }
+  std::optional<int> RowOf(std::string_view address) const;
+
+  int SelectedRow() const { return selected_; }  // -1 for none
+  // A row that does not exist selects none.
+  void Select(int row);
+
+  std::optional<std::string> SelectedAddress() const override;
+  std::optional<std::string> SelectedId() const override;
+  bool SelectById(const std::string& id) override;
+
+  // At most one; null for none.
+  void SetListener(BoardListListener* listener) { listener_ = listener; }
+
+ private:
+  std::vector<ListedBoard> boards_;
+  std::unordered_map<std::string, int> rowByAddress_;
+  int selected_ = -1;
+  BoardListListener* listener_ = nullptr;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,127 @@
+#include "devicelist/DeviceListPanel.h"
+
+#include <QStringList>
+#include <QTreeWidgetItem>
+
+#include "text/GbkText.h"
+
+namespace quorvane {
+
+namespace {
+
+const QString kInfoText = QStringLiteral("设备信息");
+const QString kProhibited = QStringLiteral("已禁止");
+const QString kAllowed = QStringLiteral("允许");
+
+}  // namespace
+
+DeviceListPanel::DeviceListPanel(ReportListView& list, QPushButton& findButton, BoardList& boards,
+                                 CommandLink& link, Operator& person, Search search)
+    : list_(list), boards_(boards), link_(link), person_(person), search_(std::move(search)) {
+  const struct {
+    Column column;
+    QString caption;
+    int width;
+  } columns[kColumnCount] = {
+      {kInfo, QStringLiteral("说明"), 100},         {kIp, QStringLiteral("设备IP"), 120},
+      {kId, QStringLiteral("设备ID"), 120},         {kVersion, QStringLiteral("版本"), 120},
+      {kProhibit, QStringLiteral("禁止设置"), 160},
+  };
+  list_.setColumnCount(kColumnCount);
+  QStringList captions(kColumnCount);
+  for (const auto& c : columns) captions[c.column] = c.caption;
+  list_.setHeaderLabels(captions);
+  for (const auto& c : columns) list_.setColumnWidth(c.column, c.width);
+  boards_.SetListener(this);
+  connect(&findButton, &QPushButton::clicked, this, &DeviceListPanel::FindDevices);
+  // Clicks and keys change the list's selection; the model follows before the click is handled.
+  connect(&list_, &QTreeWidget::itemSelectionChanged, this,
+          [this] { boards_.Select(list_.SelectedRow()); });
+  connect(&list_, &ReportListView::LeftClicked, this, &DeviceListPanel::ReadSelectedDevice);
+  connect(&list_, &ReportListView::RightClicked, this, &DeviceListPanel::OnRightClick);
+}
+
+DeviceListPanel::~DeviceListPanel() { boards_.SetListener(nullptr); }
+
+void DeviceListPanel::AttachReactions(ReplyDispatcher& replies) {
+  replies.Attach(
+      ReplyKind::SearchAnswer,
+      [this](const std::string& text, const std::string& sender) { AddDeviceRow(text, sender); });
+}
+
+void DeviceListPanel::FindDevices() {
+  if (!search_()) {
+    person_.ShowMessage(QStringLiteral("发送失败！"));
+    return;
+  }
+  boards_.Clear();
+  if (formReset_) formReset_();
+}
+
+void DeviceListPanel::AddDeviceRow(const std::string& text, const std::string& sender) {
+  auto answer = ParseSearchAnswer(text);
+  // A board answers from its own address; an answer naming another one is an impostor's.
+  if (!answer || (!sender.empty() && sender != answer->ip)) return;
+  boards_.Add(*answer);
+}
+
+void DeviceListPanel::ReadSelectedDevice() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
+  if (SupportsParameterRead(board.version)) {
+    // A failed read shows nothing: the form simply does not fill, and the operator clicks again.
+    link_.Send(Command::Read, board.ip);
+    return;
+  }
+  person_.ShowMessage(
+      QStringLiteral("固件版本低于2.0的设备请用老版本设置工具设置或者更新固件！\r\n\r\n"
+                     "注：2x以上版本和1x的部分指令有少许修改，如果不确认是否要升级的建议不用升级"));
+}
+
+std::string DeviceListPanel::CellText(int row, int column) const {
+  if (row < 0 || row >= RowCount()) return {};
+  const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
+  switch (column) {
+    case kInfo: return ToGbk(kInfoText).value_or(std::string());
+    case kIp: return board.ip;
+    case kId: return board.id;
+    case kVersion: return board.version;
+    case kProhibit: return ToGbk(board.prohibited ? kProhibited : kAllowed).value_or(std::string());
+    default: return {};
+  }
+}
+
+void DeviceListPanel::BoardsCleared() { list_.clear(); }
+
+void DeviceListPanel::BoardAdded(int row) {
+  list_.addTopLevelItem(new QTreeWidgetItem);
+  ShowCells(row);
+}
+
+void DeviceListPanel::BoardChanged(int row) { ShowCells(row); }
+
+void DeviceListPanel::SelectionChanged(int row) {
+  if (list_.SelectedRow() == row) return;
+  if (row < 0) {
+    list_.clearSelection();
+  } else {
+    list_.SelectRow(row);
+  }
+}
+
+void DeviceListPanel::ShowCells(int row) {
+  QTreeWidgetItem* item = list_.topLevelItem(row);
+  const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
+  item->setText(kInfo, kInfoText);
+  item->setText(kIp, FromGbk(board.ip));
+  item->setText(kId, FromGbk(board.id));
+  item->setText(kVersion, FromGbk(board.version));
+  item->setText(kProhibit, board.prohibited ? kProhibited : kAllowed);
+}
+
+void DeviceListPanel::OnRightClick(const QPoint& globalPos) {
+  if (SelectedRow() >= 0 && popup_) popup_(globalPos);
+}
+
+}  // namespace quorvane

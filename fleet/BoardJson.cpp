@@ -1,0 +1,15 @@
+#include "fleet/BoardJson.h"
+
+#include "fleet/SettingsView.h"
+
+namespace quorvane {
+
+QJsonObject BoardJson(const ListedBoard& board) {
+  return {{QStringLiteral("address"), GbkTextValue(board.answer.ip)},
+          {QStringLiteral("id"), GbkTextValue(board.answer.id)},
+          {QStringLiteral("version"), GbkTextValue(board.answer.version)},
+          {QStringLiteral("prohibited"), board.answer.prohibited},
+          {QStringLiteral("interface"), QString::fromStdString(board.interfaceName)}};
+}
+
+}  // namespace quorvane

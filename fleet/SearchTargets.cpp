@@ -1,0 +1,37 @@
+#include "fleet/SearchTargets.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& interfaces,
+                                        const std::string& onlyInterface) {
+  std::vector<SearchTarget> targets;
+  if (onlyInterface.empty()) targets.push_back({kAnyInterface, kLimitedBroadcast});
+  for (const NetworkInterface& interface : interfaces) {
+    if (!interface.up || interface.loopback) continue;
+    if (!onlyInterface.empty() && interface.name != onlyInterface) continue;
+    for (const std::string& broadcast : interface.broadcasts) {
+      // Two addresses in one subnet share a broadcast address: one search reaches it.
+      const SearchTarget target{interface.name, broadcast};
+      if (std::find(targets.begin(), targets.end(), target) == targets.end()) {
+        targets.push_back(target);
+      }
+    }
+  }
+  return targets;
+}
+
+std::vector<SearchTarget> SendSearch(CommandLink& link, const std::vector<SearchTarget>& targets) {
+  const std::string search(CommandText(Command::Search));
+  std::vector<SearchTarget> unsent;
+  for (const SearchTarget& target : targets) {
+    const bool sent = target.interfaceName == kAnyInterface
+                          ? link.BroadcastCommand(search)
+                          : link.BroadcastCommandTo(search, target.broadcast);
+    if (!sent) unsent.push_back(target);
+  }
+  return unsent;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "link/CommandLink.h"
+
+namespace quorvane {
+
+// What the search needs to know of one network interface of this machine.
+struct NetworkInterface {
+  std::string name;
+  bool up = false;
+  bool loopback = false;
+  std::vector<std::string> broadcasts;  // dotted, one per IPv4 address that has one
+};
+
+// Where one search datagram goes: 255.255.255.255 (interface "*": wherever the routes send it)
+// or the broadcast address of one interface.
+struct SearchTarget {
+  std::string interfaceName;
+  std::string broadcast;
+  bool operator==(const SearchTarget&) const = default;
+};
+
+inline constexpr char kLimitedBroadcast[] = "255.255.255.255";
+inline constexpr char kAnyInterface[] = "*";
+
+// The limited broadcast and the broadcast address of every up, non-loopback interface, each
+// once: a board on a second adapter's network is found too, which the limited broadcast alone
+// (sent where the default route goes) misses. With an interface name, that interface's
+// broadcast addresses only.
+std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& interfaces,
+                                        const std::string& onlyInterface = {});
+
+// Sends the search to every target; the targets it could not be sent to, in order.
+std::vector<SearchTarget> SendSearch(CommandLink& link, const std::vector<SearchTarget>& targets);
+
+}  // namespace quorvane
