@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kQuietMs = 400;  // the burst is over when nothing came for this long
 
-struct Result {
+struct Measured {
   int answers = 0;
   double lastMs = 0;
 };
@@ -50,7 +50,7 @@ bool StartSimulator(QProcess& simulator, int boards) {
   return true;
 }
 
-Result Bare(int bufferBytes) {
+Measured Bare(int bufferBytes) {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
@@ -66,7 +66,7 @@ Result Bare(int bufferBytes) {
   QElapsedTimer clock;
   clock.start();
   ::sendto(fd, "ss", 2, 0, reinterpret_cast<sockaddr*>(&all), sizeof all);
-  Result result;
+  Measured result;
   char buffer[65536];
   pollfd wait{fd, POLLIN, 0};
   while (::poll(&wait, 1, kQuietMs) > 0) {
@@ -79,7 +79,7 @@ Result Bare(int bufferBytes) {
   return result;
 }
 
-Result Tool(int& bufferBytes) {
+Measured Tool(int& bufferBytes) {
   struct Quiet : Operator {
     void ShowMessage(const QString&, const QString&, Icon) override {}
     void ShowOwnerlessMessage(const QString&, const QString&) override {}
@@ -119,7 +119,7 @@ Result Tool(int& bufferBytes) {
                    });
   screen.window.show();
   if (!QTest::qWaitForWindowExposed(&screen.window)) std::abort();
-  Result result;
+  Measured result;
   // The burst is over after a quiet spell; the event loop runs undisturbed until then.
   QEventLoop loop;
   QTimer quiet;
@@ -160,8 +160,8 @@ int main(int argc, char** argv) {
         simulator.waitForFinished();
         return 1;
       }
-      const Result t = Tool(buffer);
-      const Result b = Bare(buffer);
+      const Measured t = Tool(buffer);
+      const Measured b = Bare(buffer);
       tool.push_back(t.answers);
       bare.push_back(b.answers);
       toolMs.push_back(t.lastMs);

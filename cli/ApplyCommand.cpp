@@ -37,20 +37,20 @@ Outcome ApplyToBoard(BoardChannel& channel, const Target& target, const QJsonObj
         QStringLiteral("firmware below 2.0; its settings cannot be read, so nothing was "
                        "written"));
   }
-  const ReadSettingsResult read = ReadSettings(channel, target.ip, kReadPatience);
-  if (!read.settings) return fail(read.error);
-  const QJsonObject current = ViewOfRecord(*read.settings);
+  const ReadResult read = ReadSettings(channel, target.ip, kReadPatience);
+  if (!read) return fail(read.Error());
+  const QJsonObject current = ViewOfRecord(*read);
   if (HoldsAll(current, wanted)) {
     console.Out(label + QStringLiteral(": unchanged"));
     return Outcome::Unchanged;
   }
-  const DecodedParameters merged = Overlay(*read.settings, wanted);
+  const DecodedParameters merged = Overlay(*read, wanted);
   // The window's own checks, in its order and with its messages.
   if (auto refusal = CheckSettings(SnapshotOf(merged))) {
     return fail(QStringLiteral("refused: ") + refusal->message);
   }
-  const std::optional<std::string> record = EncodeParameterRecord(ParametersOf(merged));
-  if (!record) return fail(QStringLiteral("refused: 设置中含有无法发送给设备的字符，请修改！"));
+  const auto record = EncodeParameterRecord(ParametersOf(merged));
+  if (!record) return fail(QStringLiteral("refused: ") + RecordRefusalMessage(record.Error()));
   const QJsonObject written = ViewOfRecord(*DecodeParameterRecord(*record));
   const std::vector<FieldChange> changes = DiffSettings(current, written);
   if (changes.empty()) {
@@ -67,9 +67,9 @@ Outcome ApplyToBoard(BoardChannel& channel, const Target& target, const QJsonObj
   if (!channel.Tell(target.ip, *record))
     return fail(QStringLiteral("the record could not be sent"));
   console.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
-  const ReadSettingsResult back = ReadAfterRestart(channel, target.ip, kRestartLimitMs);
-  if (!back.settings) return fail(back.error);
-  const std::vector<FieldChange> differing = DiffSettings(written, ViewOfRecord(*back.settings));
+  const ReadResult back = ReadAfterRestart(channel, target.ip, kRestartLimitMs);
+  if (!back) return fail(back.Error());
+  const std::vector<FieldChange> differing = DiffSettings(written, ViewOfRecord(*back));
   if (!differing.empty()) {
     console.Out(label + QStringLiteral(": failed: what it holds now differs from what was "
                                        "written (written -> read back):"));
@@ -92,12 +92,12 @@ QList<QCommandLineOption> ApplyOptions() {
 
 // The settings file, or nothing after saying why.
 std::optional<SettingsFile> LoadSettingsFile(const QString& path, Console& console) {
-  auto parsed = ReadSettingsFile(path);
-  if (auto* problem = std::get_if<QString>(&parsed)) {
-    console.Err(QStringLiteral("%1: %2; no board was touched").arg(path, *problem));
+  SettingsResult parsed = ReadSettingsFile(path);
+  if (!parsed) {
+    console.Err(QStringLiteral("%1: %2; no board was touched").arg(path, parsed.Error()));
     return std::nullopt;
   }
-  return std::get<SettingsFile>(std::move(parsed));
+  return std::move(*parsed);
 }
 
 // The --to addresses, or nothing after saying which one is wrong.

@@ -1,4 +1,3 @@
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -47,7 +46,7 @@ std::optional<QString> MadeNewFolder(const QString& stem, Console& console) {
 
 }  // namespace
 
-int RunBackup(const QStringList& args, Console& console) {
+int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   QCommandLineParser parser;
   parser.addOptions(SearchOptions());
   parser.addOption({QStringLiteral("out"),
@@ -69,10 +68,7 @@ int RunBackup(const QStringList& args, Console& console) {
   if (!found) return kFailed;
   const std::optional<QString> made =
       chosen ? MadeChosenFolder(parser.value(QStringLiteral("out")), console)
-             : MadeNewFolder(
-                   QStringLiteral("quorvane-backup-") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")),
-                   console);
+             : MadeNewFolder(BackupFolderName(clock.Now()), console);
   if (!made) return kFailed;
   const QString& out = *made;
   const QDir folder(out);
@@ -94,16 +90,15 @@ int RunBackup(const QStringList& args, Console& console) {
     if (!SupportsParameterRead(board.answer.version)) {
       entry.insert(QStringLiteral("status"), QStringLiteral("firmware below 2.0, not read"));
       ++old;
-    } else if (const ReadSettingsResult read =
-                   ReadSettings(channel, board.answer.ip, kReadPatience);
-               !read.settings) {
-      entry.insert(QStringLiteral("status"), read.error);
+    } else if (const ReadResult read = ReadSettings(channel, board.answer.ip, kReadPatience);
+               !read) {
+      entry.insert(QStringLiteral("status"), read.Error());
       silent << label;
     } else {
       const QString name =
           BackupFileName(FromGbk(board.answer.id), QString::fromStdString(board.answer.ip), taken);
       if (!WriteWhole(folder.filePath(name),
-                      SettingsFileText(BoardJson(board), ViewOfRecord(*read.settings)), console)) {
+                      SettingsFileText(BoardJson(board), ViewOfRecord(*read)), console)) {
         return kFailed;
       }
       entry.insert(QStringLiteral("status"), QStringLiteral("saved"));
@@ -112,9 +107,8 @@ int RunBackup(const QStringList& args, Console& console) {
     }
     index.append(entry);
   }
-  const QJsonObject indexDocument{
-      {QStringLiteral("written"), QDateTime::currentDateTime().toString(Qt::ISODate)},
-      {QStringLiteral("boards"), index}};
+  const QJsonObject indexDocument{{QStringLiteral("written"), LocalTimeText(clock.Now())},
+                                  {QStringLiteral("boards"), index}};
   if (!WriteWhole(folder.filePath(kBackupIndexName),
                   QJsonDocument(indexDocument).toJson(QJsonDocument::Indented), console)) {
     return kFailed;

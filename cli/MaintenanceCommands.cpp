@@ -33,17 +33,22 @@ QString NoAnswer(const std::string& ip, const QString& command) {
       .arg(kReadPatience.waitMs / 1000.0);
 }
 
-// Asks and reports a missing answer; nothing then.
-std::optional<std::string> AskOrSay(BoardChannel& channel, const std::string& ip,
-                                    const std::string& command, const std::vector<ReplyKind>& kinds,
-                                    Console& console) {
+// Asks and reports a missing answer; the answer's kind, or nothing then.
+std::optional<ReplyKind> AskOrSay(BoardChannel& channel, const std::string& ip,
+                                  const std::string& command, const std::vector<ReplyKind>& kinds,
+                                  Console& console) {
   const Answer answer = channel.Ask(ip, command, kinds, kReadPatience);
   if (!answer.sent) {
     SayUnsent(ip, console);
-  } else if (!answer.text) {
+  } else if (!answer.kind) {
     console.Err(NoAnswer(ip, QString::fromStdString(command)));
   }
-  return answer.text;
+  return answer.kind;
+}
+
+std::optional<ReplyKind> AskOrSay(BoardChannel& channel, const std::string& ip, Command command,
+                                  const std::vector<ReplyKind>& kinds, Console& console) {
+  return AskOrSay(channel, ip, std::string(CommandText(command)), kinds, console);
 }
 
 }  // namespace
@@ -60,7 +65,7 @@ int RunRestart(const QStringList& args, Console& console) {
   if (!ip) return exitCode;
   DeviceLink link;
   if (!LinkIsUsable(link, console)) return kFailed;
-  if (!BoardChannel(link).Tell(*ip, "rest")) {
+  if (!BoardChannel(link).Tell(*ip, Command::Restart)) {
     SayUnsent(*ip, console);
     return kFailed;
   }
@@ -85,20 +90,20 @@ int RunKeyLock(const QStringList& args, Console& console) {
   if (!LinkIsUsable(link, console)) return kFailed;
   BoardChannel channel(link);
   const std::vector<ReplyKind> states = {ReplyKind::KeysUnlocked, ReplyKind::KeysLocked};
-  const std::string wanted = lock ? "sdok" : "ksok";
+  const ReplyKind wanted = lock ? ReplyKind::KeysLocked : ReplyKind::KeysUnlocked;
   const QString state = lock ? QStringLiteral("locked") : QStringLiteral("unlocked");
   const QString address = QString::fromStdString(*ip);
-  std::optional<std::string> now = AskOrSay(channel, *ip, "qh", states, console);
+  std::optional<ReplyKind> now = AskOrSay(channel, *ip, Command::QueryKeys, states, console);
   if (!now) return kFailed;
   if (*now == wanted) {
     console.Out(address + QStringLiteral(": keys already ") + state);
     return kSuccess;
   }
-  if (!channel.Tell(*ip, lock ? "sd" : "ks")) {
+  if (!channel.Tell(*ip, lock ? Command::LockKeys : Command::UnlockKeys)) {
     SayUnsent(*ip, console);
     return kFailed;
   }
-  now = AskOrSay(channel, *ip, "qh", states, console);
+  now = AskOrSay(channel, *ip, Command::QueryKeys, states, console);
   if (!now) return kFailed;
   if (*now != wanted) {
     console.Out(address + QStringLiteral(": failed: the board still reports its keys ") +
@@ -138,17 +143,18 @@ int RunConfigMode(const QStringList& args, Console& console) {
   if (!LinkIsUsable(link, console)) return kFailed;
   BoardChannel channel(link);
   const QString address = QString::fromStdString(*ip);
-  const std::optional<std::string> now = AskOrSay(
-      channel, *ip, "appz=?", {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn}, console);
+  const std::optional<ReplyKind> now =
+      AskOrSay(channel, *ip, Command::QueryConfigMode,
+               {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn}, console);
   if (!now) return kFailed;
-  const bool on = *now == "appz=1";
+  const bool on = *now == ReplyKind::ConfigModeOn;
   if (words.size() == 1 || (words[1] == QStringLiteral("on")) == on) {
     console.Out(address + QStringLiteral(": configuration mode ") +
                 (on ? QStringLiteral("on") : QStringLiteral("off")) +
                 (words.size() == 1 ? QString() : QStringLiteral(" already")));
     return kSuccess;
   }
-  const std::string command = on ? "appz=0" : "appz=1";
+  const Command command = on ? Command::ConfigModeOff : Command::ConfigModeOn;
   if (!AskOrSay(channel, *ip, command, {ReplyKind::ConfigModeSet}, console)) return kFailed;
   console.Out(address + QStringLiteral(": configuration mode ") + words[1] +
               QStringLiteral(" (appz_ok)"));

@@ -31,12 +31,12 @@ int RunRead(const QStringList& args, Console& console) {
   DeviceLink link;
   if (!LinkIsUsable(link, console)) return kFailed;
   BoardChannel channel(link);
-  const ReadSettingsResult read = ReadSettings(channel, *ip, kReadPatience);
-  if (!read.settings) {
-    console.Err(read.error);
+  const ReadResult read = ReadSettings(channel, *ip, kReadPatience);
+  if (!read) {
+    console.Err(read.Error());
     return kFailed;
   }
-  const QJsonObject view = ViewOfRecord(*read.settings);
+  const QJsonObject view = ViewOfRecord(*read);
   if (parser.isSet(QStringLiteral("json"))) {
     const QJsonObject board{{QStringLiteral("address"), QString::fromStdString(*ip)}};
     console.Out(QString::fromUtf8(SettingsFileText(board, view)).trimmed());

@@ -18,7 +18,12 @@ struct Command {
 constexpr Command kCommands[] = {
     {"discover", RunDiscover, "find the boards on every network interface"},
     {"read", RunRead, "print one board's settings"},
-    {"backup", RunBackup, "save the settings of every board found, one file each"},
+    {"backup",
+     [](const QStringList& args, Console& console) {
+       const SystemClock clock;
+       return RunBackup(args, console, clock);
+     },
+     "save the settings of every board found, one file each"},
     {"apply", RunApply, "apply a settings file to boards, verifying each"},
     {"restore", RunRestore, "put a backup file back on its board"},
     {"restart", RunRestart, "restart a board"},

@@ -24,6 +24,7 @@ Answer BoardChannel::Ask(const std::string& ip, const std::string& text,
         const std::string_view reply = TextOfDatagram(std::string_view(bytes.data(), bytes.size()));
         const std::optional<ReplyKind> kind = ClassifyReply(reply);
         if (!kind || std::find(kinds.begin(), kinds.end(), *kind) == kinds.end()) return;
+        answer.kind = kind;
         answer.text = std::string(reply);
         loop.quit();
       });

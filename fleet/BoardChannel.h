@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "link/Commands.h"
 #include "link/DeviceLink.h"
 #include "link/Reply.h"
 
@@ -17,7 +18,8 @@ struct Patience {
 
 struct Answer {
   bool sent = false;                // false: the command could not be handed to the network
-  std::optional<std::string> text;  // the answer, when one came
+  std::optional<ReplyKind> kind;    // the answer's kind, when one came
+  std::optional<std::string> text;  // and its text
 };
 
 // Question and answer with one board over the shared endpoint. Only an answer of an expected
@@ -30,8 +32,13 @@ class BoardChannel {
   // Sends the text and waits for the answer; asks again after each wait that brought none.
   Answer Ask(const std::string& ip, const std::string& text, const std::vector<ReplyKind>& kinds,
              Patience patience = {});
+  Answer Ask(const std::string& ip, Command command, const std::vector<ReplyKind>& kinds,
+             Patience patience = {}) {
+    return Ask(ip, std::string(CommandText(command)), kinds, patience);
+  }
   // Sends a command that has no answer.
   bool Tell(const std::string& ip, const std::string& text) { return link_.SendCommand(text, ip); }
+  bool Tell(const std::string& ip, Command command) { return link_.Send(command, ip); }
 
  private:
   DeviceLink& link_;

@@ -11,43 +11,41 @@
 
 namespace quorvane {
 
-std::variant<SettingsFile, QString> ParseSettingsFile(const QByteArray& bytes) {
+SettingsResult ParseSettingsFile(const QByteArray& bytes) {
   QJsonParseError error{};
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError) {
-    return QStringLiteral("not valid JSON at byte %1: %2")
-        .arg(error.offset)
-        .arg(error.errorString());
+    return Failed(
+        QStringLiteral("not valid JSON at byte %1: %2").arg(error.offset).arg(error.errorString()));
   }
   if (auto repeated = FirstRepeatedKey(bytes)) {
-    return QStringLiteral("the field \"%1\" is named twice in one object").arg(*repeated);
+    return Failed(QStringLiteral("the field \"%1\" is named twice in one object").arg(*repeated));
   }
-  if (!document.isObject()) return QStringLiteral("not a JSON object");
+  if (!document.isObject()) return Failed(QStringLiteral("not a JSON object"));
   const QJsonObject top = document.object();
   for (const QString& key : top.keys()) {
     if (key != QStringLiteral("settings") && key != QStringLiteral("board")) {
-      return QStringLiteral(
-                 "unknown top-level field \"%1\" (expected \"settings\" and "
-                 "optionally \"board\")")
-          .arg(key);
+      return Failed(QStringLiteral("unknown top-level field \"%1\" (expected \"settings\" and "
+                                   "optionally \"board\")")
+                        .arg(key));
     }
   }
   if (!top.value(QStringLiteral("settings")).isObject()) {
-    return QStringLiteral("no \"settings\" object");
+    return Failed(QStringLiteral("no \"settings\" object"));
   }
   SettingsFile file;
   file.settings = top.value(QStringLiteral("settings")).toObject();
   if (auto problem = CheckWanted(file.settings)) {
-    return QStringLiteral("in \"settings\": ") + *problem;
+    return Failed(QStringLiteral("in \"settings\": ") + *problem);
   }
   const QJsonValue board = top.value(QStringLiteral("board"));
   if (!board.isUndefined()) {
-    if (!board.isObject()) return QStringLiteral("\"board\" is not an object");
+    if (!board.isObject()) return Failed(QStringLiteral("\"board\" is not an object"));
     const QJsonValue address = board.toObject().value(QStringLiteral("address"));
     if (!address.isUndefined()) {
       const std::string dotted = address.toString().toStdString();
       if (!address.isString() || !IsDottedIpv4(dotted) || !IsSingleHostAddress(dotted)) {
-        return QStringLiteral("board.address is not the dotted IPv4 address of one board");
+        return Failed(QStringLiteral("board.address is not the dotted IPv4 address of one board"));
       }
       file.address = dotted;
     }
@@ -55,18 +53,18 @@ std::variant<SettingsFile, QString> ParseSettingsFile(const QByteArray& bytes) {
   return file;
 }
 
-std::variant<SettingsFile, QString> ReadSettingsFile(const QString& path) {
+SettingsResult ReadSettingsFile(const QString& path) {
   // Only a regular file: a device never ends and a pipe may never deliver.
   const QFileInfo info(path);
-  if (!info.exists()) return QStringLiteral("no such file");
-  if (!info.isFile()) return QStringLiteral("not a regular file");
+  if (!info.exists()) return Failed(QStringLiteral("no such file"));
+  if (!info.isFile()) return Failed(QStringLiteral("not a regular file"));
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  if (!file.open(QIODevice::ReadOnly)) return Failed(file.errorString());
   // The size is read again through the open file, which may have grown since.
   const QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
   if (bytes.size() > kMaxSettingsFileBytes) {
-    return QStringLiteral("larger than %1 bytes; no settings file is that big")
-        .arg(kMaxSettingsFileBytes);
+    return Failed(QStringLiteral("larger than %1 bytes; no settings file is that big")
+                      .arg(kMaxSettingsFileBytes));
   }
   return ParseSettingsFile(bytes);
 }
@@ -75,6 +73,24 @@ QByteArray SettingsFileText(const QJsonObject& board, const QJsonObject& setting
   return QJsonDocument(
              QJsonObject{{QStringLiteral("board"), board}, {QStringLiteral("settings"), settings}})
       .toJson(QJsonDocument::Indented);
+}
+
+namespace {
+
+QString Two(int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); }
+
+}  // namespace
+
+QString BackupFolderName(const LocalTime& now) {
+  return QStringLiteral("quorvane-backup-%1%2%3-%4%5%6")
+      .arg(now.year, 4, 10, QChar(u'0'))
+      .arg(Two(now.month), Two(now.day), Two(now.hour), Two(now.minute), Two(now.second));
+}
+
+QString LocalTimeText(const LocalTime& time) {
+  return QStringLiteral("%1-%2-%3T%4:%5:%6")
+      .arg(time.year, 4, 10, QChar(u'0'))
+      .arg(Two(time.month), Two(time.day), Two(time.hour), Two(time.minute), Two(time.second));
 }
 
 QString BackupFileName(const QString& id, const QString& address, std::set<QString>& taken) {

@@ -6,7 +6,10 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <variant>
+
+#include "base/Result.h"
+
+#include "clock/Clock.h"
 
 namespace quorvane {
 
@@ -19,14 +22,15 @@ struct SettingsFile {
 
 // The file, or why it cannot be used (with the reason CheckWanted gives for a bad value). A
 // field named twice in one object is refused rather than one of the two taken.
-std::variant<SettingsFile, QString> ParseSettingsFile(const QByteArray& bytes);
+using SettingsResult = Result<SettingsFile, QString>;
+SettingsResult ParseSettingsFile(const QByteArray& bytes);
 
 // Far above any settings file; a larger input is no settings file.
 inline constexpr qsizetype kMaxSettingsFileBytes = 1024 * 1024;
 
 // ParseSettingsFile of a regular file of at most kMaxSettingsFileBytes; a device, a pipe or a
 // larger file is refused unread.
-std::variant<SettingsFile, QString> ReadSettingsFile(const QString& path);
+SettingsResult ReadSettingsFile(const QString& path);
 
 // The file a backup is written to: {"board": board, "settings": settings}, indented.
 QByteArray SettingsFileText(const QJsonObject& board, const QJsonObject& settings);
@@ -37,5 +41,11 @@ QByteArray SettingsFileText(const QJsonObject& board, const QJsonObject& setting
 QString BackupFileName(const QString& id, const QString& address, std::set<QString>& taken);
 
 inline const QString kBackupIndexName = QStringLiteral("index.json");
+
+// "quorvane-backup-YYYYMMDD-HHMMSS" of the local time: the folder a backup makes by default.
+QString BackupFolderName(const LocalTime& now);
+
+// The local time as ISO 8601 without a zone, "YYYY-MM-DDTHH:MM:SS", for the index.
+QString LocalTimeText(const LocalTime& time);
 
 }  // namespace quorvane

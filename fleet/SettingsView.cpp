@@ -196,17 +196,4 @@ SettingsSnapshot SnapshotOf(const DecodedParameters& p) {
   return form;
 }
 
-DeviceParameters ParametersOf(const DecodedParameters& p) {
-  DeviceParameters out;
-  static_cast<ParameterTexts&>(out) = p;
-  out.powerOnState = p.powerOnState.value_or(PowerOnState::Off);
-  out.workMode = p.workMode.value_or(WorkMode::TcpServer);
-  out.ipMode = p.ipMode;
-  out.customIdEnabled = p.customIdEnabled;
-  out.heartbeatMode = p.heartbeatMode.value_or(HeartbeatMode::Heartbeat);
-  out.reconnectHourly = p.reconnectHourly;
-  out.reconnectOnSilence = p.reconnectOnSilence;
-  return out;
-}
-
 }  // namespace quorvane

@@ -31,8 +31,4 @@ DecodedParameters Overlay(DecodedParameters current, const QJsonObject& wanted);
 // The settings as the window's write checks see a form showing them.
 SettingsSnapshot SnapshotOf(const DecodedParameters& settings);
 
-// What the window writes for settings that passed the checks: a TCP client without a heartbeat
-// choice gets the heartbeat, as the window's form does.
-DeviceParameters ParametersOf(const DecodedParameters& settings);
-
 }  // namespace quorvane

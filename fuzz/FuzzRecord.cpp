@@ -15,15 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       !decoded->modeFieldsPresent) {
     return 0;
   }
-  DeviceParameters p;
-  static_cast<ParameterTexts&>(p) = *decoded;
-  p.powerOnState = *decoded->powerOnState;
-  p.workMode = *decoded->workMode;
-  p.ipMode = decoded->ipMode;
-  p.customIdEnabled = decoded->customIdEnabled;
-  p.heartbeatMode = decoded->heartbeatMode.value_or(HeartbeatMode::Heartbeat);
-  p.reconnectHourly = decoded->reconnectHourly;
-  p.reconnectOnSilence = decoded->reconnectOnSilence;
+  const DeviceParameters p = ParametersOf(*decoded);
   auto record = EncodeParameterRecord(p);
   if (!record) return 0;  // a value that would not travel as one piece is refused
   auto again = DecodeParameterRecord(*record);

@@ -2,7 +2,6 @@
 // encoded and written back to a file that parses to the same settings.
 #include <cstddef>
 #include <cstdint>
-#include <variant>
 
 #include "fleet/JsonKeys.h"
 #include "fleet/SettingsFile.h"
@@ -13,14 +12,12 @@ using namespace quorvane;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   (void)FirstRepeatedKey(bytes);  // meant for valid JSON, but must hold on anything
-  const auto parsed = ParseSettingsFile(bytes);
-  const auto* file = std::get_if<SettingsFile>(&parsed);
+  const SettingsResult file = ParseSettingsFile(bytes);
   if (!file) return 0;
   const DecodedParameters merged = Overlay(DecodedParameters{}, file->settings);
   (void)CheckSettings(SnapshotOf(merged));
   (void)EncodeParameterRecord(ParametersOf(merged));
-  const auto again = ParseSettingsFile(SettingsFileText({}, file->settings));
-  const auto* reread = std::get_if<SettingsFile>(&again);
-  if (!reread || reread->settings != file->settings) __builtin_trap();
+  const SettingsResult again = ParseSettingsFile(SettingsFileText({}, file->settings));
+  if (!again || again->settings != file->settings) __builtin_trap();
   return 0;
 }

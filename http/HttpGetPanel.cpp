@@ -5,9 +5,7 @@
 
 namespace quorvane {
 
-std::string FetchByGet(const std::string& url) {
-  return HttpRequest(url, static_cast<int>(HttpMethod::Get));
-}
+std::string FetchByGet(const std::string& url) { return HttpRequest(url); }
 
 HttpGetPanel::HttpGetPanel(const HttpGetControls& controls, Operator& person, Fetch fetch)
     : c_(controls), person_(person), fetch_(std::move(fetch)) {

@@ -14,8 +14,6 @@ namespace {
 constexpr const char* kVerbs[] = {"GET",     "POST",   "HEAD",  "PUT",
                                   "OPTIONS", "DELETE", "TRACE", "CONNECT"};
 
-int Clamped(int method) { return method < 0 || method > 7 ? 0 : method; }
-
 bool Has(const std::string& text, const char* name) {
   return FindText(text, name, 0, /*ignoreCase=*/true) != std::string::npos;
 }
@@ -72,27 +70,23 @@ std::string AgentOf(const std::string& headers) {
   return agent;
 }
 
-std::string CompletedHeaders(const std::string& url, int method, const std::string& extraHeaders,
-                             bool completeHeaders, bool normaliseHeaders) {
+std::string CompletedHeaders(const std::string& url, HttpMethod method,
+                             const std::string& extraHeaders, bool completeHeaders,
+                             bool normaliseHeaders) {
   std::string headers = normaliseHeaders ? NormaliseHeaderNames(extraHeaders) : extraHeaders;
   if (!completeHeaders) return headers;
   if (headers.empty()) headers = "Accept: */*";
   if (!Has(headers, "Accept:")) headers += "\r\nAccept: */*";
   if (!Has(headers, "Referer:")) headers += "\r\nReferer: " + url;
   if (!Has(headers, "Accept-Language:")) headers += "\r\nAccept-Language: zh-cn";
-  if (Clamped(method) == 1 && !Has(headers, "Content-Type:")) {
+  if (method == HttpMethod::Post && !Has(headers, "Content-Type:")) {
     headers += "\r\nContent-Type: application/x-www-form-urlencoded";
   }
   return headers;
 }
 
-std::string HttpRequest(const std::string& url, int method, const std::string& postText,
-                        std::string* cookies, std::string* returnedCookies,
-                        const std::string& extraHeaders, std::string* returnedHeaders,
-                        bool noRedirect, std::string* postBytes, const std::string& proxy,
-                        bool mergeCookies, bool completeHeaders, bool normaliseHeaders,
-                        bool socksProxy) {
-  method = Clamped(method);
+std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
+  const HttpMethod method = o.method;
   const bool secure = FindText(url.substr(0, 8), "https://", 0, true) == 0;
   const std::string host = UrlHost(url, false);
   const int port = UrlPort(url);
@@ -111,7 +105,7 @@ std::string HttpRequest(const std::string& url, int method, const std::string& p
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kExchangeTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, noRedirect ? 0L : 1L);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.noRedirect ? 0L : 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 20L);
   // Boards and test servers carry self-made certificates: certificate problems do not stop an
   // HTTPS exchange.
@@ -119,16 +113,16 @@ std::string HttpRequest(const std::string& url, int method, const std::string& p
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
   // An explicit proxy setting, empty for direct: the environment's proxy variables are ignored.
   std::string proxyUrl;
-  if (!proxy.empty()) proxyUrl = (socksProxy ? "socks4://" : "http://") + proxy;
+  if (!o.proxy.empty()) proxyUrl = (o.socksProxy ? "socks4://" : "http://") + o.proxy;
   curl_easy_setopt(c, CURLOPT_PROXY, proxyUrl.c_str());
 
   std::string headers =
-      CompletedHeaders(url, method, extraHeaders, completeHeaders, normaliseHeaders);
+      CompletedHeaders(url, method, o.extraHeaders, o.completeHeaders, o.normaliseHeaders);
   const std::string agent = AgentOf(headers);
   curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
-  if (cookies && !cookies->empty()) {
-    headers += FindText(*cookies, "Cookie:") == std::string::npos ? "\r\nCookie: " + *cookies
-                                                                  : "\r\n" + *cookies;
+  if (o.cookies && !o.cookies->empty()) {
+    headers += FindText(*o.cookies, "Cookie:") == std::string::npos ? "\r\nCookie: " + *o.cookies
+                                                                    : "\r\n" + *o.cookies;
   }
   std::vector<std::string> lines;
   for (size_t begin = 0; begin <= headers.size();) {
@@ -152,17 +146,17 @@ std::string HttpRequest(const std::string& url, int method, const std::string& p
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
 
   std::string ownBody;
-  std::string* body = postBytes ? postBytes : &ownBody;
-  if (method == 0) {
+  std::string* body = o.postBytes ? o.postBytes : &ownBody;
+  if (method == HttpMethod::Get) {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-  } else if (method == 2) {
+  } else if (method == HttpMethod::Head) {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   } else {
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, kVerbs[method]);
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, kVerbs[static_cast<size_t>(method)]);
   }
-  if (method != 0) {
-    if (body->empty()) *body = postText;
-    if (method != 2) {
+  if (method != HttpMethod::Get) {
+    if (body->empty()) *body = o.postText;
+    if (method != HttpMethod::Head) {
       curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
       curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
     }
@@ -182,15 +176,15 @@ std::string HttpRequest(const std::string& url, int method, const std::string& p
                                 ? exchange.headers
                                 : std::string(kResponseHeaderBuffer, ' ');
   const std::string collected = CollectSetCookies(exchange.headers.empty() ? std::string() : block);
-  if (returnedHeaders) {
-    *returnedHeaders = exchange.headers.empty() ? std::string(kResponseHeaderBuffer, ' ') : block;
+  if (o.returnedHeaders) {
+    *o.returnedHeaders = exchange.headers.empty() ? std::string(kResponseHeaderBuffer, ' ') : block;
   }
   std::string newCookies = collected;
-  if (mergeCookies && cookies) {
-    newCookies = MergeCookieTexts(*cookies, collected);
-    *cookies = newCookies;
+  if (o.mergeCookies && o.cookies) {
+    newCookies = MergeCookieTexts(*o.cookies, collected);
+    *o.cookies = newCookies;
   }
-  if (returnedCookies) *returnedCookies = newCookies;
+  if (o.returnedCookies) *o.returnedCookies = newCookies;
   return exchange.body;
 }
 

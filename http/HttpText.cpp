@@ -1,5 +1,7 @@
 #include "http/HttpText.h"
 
+#include "text/GbkBytes.h"
+
 #include <vector>
 
 namespace quorvane {
@@ -9,8 +11,6 @@ namespace {
 constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";  // "#引号" in GBK
 constexpr std::string_view kFullWidthSpace = "\xA1\xA1";
 constexpr std::string_view kCrLf = "\r\n";
-
-bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -25,7 +25,7 @@ std::string Lowered(std::string_view text) {
 std::vector<std::string_view> Characters(std::string_view text) {
   std::vector<std::string_view> out;
   for (size_t i = 0; i < text.size();) {
-    const size_t length = IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
+    const size_t length = CharacterBytes(text, i);
     out.push_back(text.substr(i, length));
     i += length;
   }
@@ -96,7 +96,7 @@ size_t FindText(std::string_view text, std::string_view needle, size_t from, boo
       }
       if (same) return i;
     }
-    i += IsLeadByte(text[i]) ? 2 : 1;  // never start a match on a trail byte
+    i += CharacterBytes(text, i);  // never start a match on a trail byte
   }
   return std::string_view::npos;
 }

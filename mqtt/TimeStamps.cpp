@@ -1,8 +1,5 @@
 #include "mqtt/TimeStamps.h"
 
-#include <chrono>
-#include <ctime>
-
 namespace quorvane {
 
 namespace {
@@ -26,22 +23,6 @@ std::string StampOf(const LocalTime& time) {
 }
 
 }  // namespace
-
-LocalTime SystemClock::Now() const {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto sinceSecond = now - std::chrono::time_point_cast<std::chrono::seconds>(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return LocalTime{
-      local.tm_year + 1900,
-      local.tm_mon + 1,
-      local.tm_mday,
-      local.tm_hour,
-      local.tm_min,
-      local.tm_sec,
-      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count())};
-}
 
 std::string ZeroPadLeft(const std::string& text, size_t width) {
   if (text.size() >= width) return text;

@@ -3,31 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "clock/Clock.h"
+
 namespace quorvane {
-
-// A reading of the local wall clock, as a person reads it: no time zone attached.
-struct LocalTime {
-  int year = 1970;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int millisecond = 0;  // 0..999
-};
-
-// The local clock, replaceable so that tests can set the time.
-class Clock {
- public:
-  virtual ~Clock() = default;
-  virtual LocalTime Now() const = 0;
-};
-
-// The machine's local clock.
-class SystemClock : public Clock {
- public:
-  LocalTime Now() const override;
-};
 
 // "0" repeated up to width characters, then text; a text of width or more stays as it is.
 std::string ZeroPadLeft(const std::string& text, size_t width);

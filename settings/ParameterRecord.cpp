@@ -41,7 +41,7 @@ int PieceCount(WorkMode mode) {
 
 bool TravelsAsOnePiece(std::string_view piece) { return !FaultOfPiece(piece); }
 
-std::optional<std::string> EncodeParameterRecord(const DeviceParameters& p) {
+Result<std::string, RecordRefusal> EncodeParameterRecord(const DeviceParameters& p) {
   const bool isStatic = p.ipMode == IpMode::Static;
   std::vector<std::string> pieces = {
       "parameter",
@@ -69,10 +69,10 @@ std::optional<std::string> EncodeParameterRecord(const DeviceParameters& p) {
     case WorkMode::HttpGet: break;
   }
   // An empty last piece leaves nothing after the last "|", and the board counts one piece less.
-  if (pieces.back().empty()) return std::nullopt;
+  if (pieces.back().empty()) return Failed(RecordRefusal::EmptyLastValue);
   std::string record;
   for (const std::string& piece : pieces) {
-    if (!TravelsAsOnePiece(piece)) return std::nullopt;
+    if (!TravelsAsOnePiece(piece)) return Failed(RecordRefusal::UnsendableValue);
     if (!record.empty()) record += '|';
     record += piece;
   }
@@ -128,6 +128,19 @@ std::optional<DecodedParameters> DecodeParameterRecord(std::string_view text) {
     case WorkMode::HttpGet: break;
   }
   return d;
+}
+
+DeviceParameters ParametersOf(const DecodedParameters& p) {
+  DeviceParameters out;
+  static_cast<ParameterTexts&>(out) = p;
+  out.powerOnState = p.powerOnState.value_or(PowerOnState::Off);
+  out.workMode = p.workMode.value_or(WorkMode::TcpServer);
+  out.ipMode = p.ipMode;
+  out.customIdEnabled = p.customIdEnabled;
+  out.heartbeatMode = p.heartbeatMode.value_or(HeartbeatMode::Heartbeat);
+  out.reconnectHourly = p.reconnectHourly;
+  out.reconnectOnSilence = p.reconnectOnSilence;
+  return out;
 }
 
 std::string ReplaceTextPairs(std::string text,

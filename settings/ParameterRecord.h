@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace quorvane {
 
 // The enumerations travel as the single digit of their value.
@@ -73,13 +75,21 @@ struct DecodedParameters : ParameterTexts {
 // character, and no GBK lead byte at its end that would swallow the following "|".
 bool TravelsAsOnePiece(std::string_view piece);
 
+// Why settings cannot be written as a record.
+enum class RecordRefusal {
+  UnsendableValue,  // a value that would not travel as one piece (TravelsAsOnePiece)
+  EmptyLastValue,   // the board would count one piece less
+};
+
 // The record text to send: "parameter|" and the pieces, no terminator, values as they are.
-// Nothing when a value would not travel as one piece, or when the last value is empty (the
-// board would count one piece less).
-std::optional<std::string> EncodeParameterRecord(const DeviceParameters& parameters);
+Result<std::string, RecordRefusal> EncodeParameterRecord(const DeviceParameters& parameters);
 
 // Nothing when the text does not begin with "parameter|" or has fewer than 6 pieces.
 std::optional<DecodedParameters> DecodeParameterRecord(std::string_view text);
+
+// What writing decoded settings sends: every text as it is; a choice the record did not carry
+// takes the window's default (power off, TCP server, the heartbeat for a TCP client).
+DeviceParameters ParametersOf(const DecodedParameters& decoded);
 
 // Pieces a record of this mode has in all.
 int PieceCount(WorkMode mode);

@@ -58,6 +58,11 @@ std::optional<QString> UnsafeValueMessage(const FormFieldSpec& spec, const QStri
   return UnsendableMessage(QString::fromUtf8(spec.name), value);
 }
 
+QString RecordRefusalMessage(RecordRefusal) {
+  // The checks name the box of every value they refuse; this is for what slips past them.
+  return QStringLiteral("设置中含有无法发送给设备的字符，请修改！");
+}
+
 bool IsWritten(const FormFieldSpec& spec, const SettingsSnapshot& form) {
   if (spec.mode) return spec.mode == form.workMode;
   if (spec.field == FormField::CustomId) return form.customIdEnabled;

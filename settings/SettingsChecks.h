@@ -33,6 +33,9 @@ struct CheckFailure {
 // arrive altered. Nothing when it can.
 std::optional<QString> UnsafeValueMessage(const FormFieldSpec& spec, const QString& value);
 
+// What the operator is told when settings that passed the checks still make no record.
+QString RecordRefusalMessage(RecordRefusal refusal);
+
 // Whether the record written from this form carries the field's value.
 bool IsWritten(const FormFieldSpec& spec, const SettingsSnapshot& form);
 

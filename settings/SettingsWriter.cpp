@@ -20,7 +20,7 @@ void SettingsWriter::WriteSettings() {
   // The checks refuse every value that could not travel; this holds for anything they miss.
   auto record = EncodeParameterRecord(form_.ReadParameters());
   if (!record) {
-    person_.ShowMessage(QStringLiteral("设置中含有无法发送给设备的字符，请修改！"));
+    person_.ShowMessage(RecordRefusalMessage(record.Error()));
     return;
   }
   ConfirmAndSend(*record);

@@ -1,13 +1,14 @@
 #include "text/ValueFault.h"
 
+#include "text/GbkBytes.h"
+
 namespace quorvane {
 
 std::optional<ValueFault> FaultOfPiece(std::string_view gbk) {
-  for (size_t i = 0; i < gbk.size(); ++i) {
+  for (size_t i = 0; i < gbk.size(); i += CharacterBytes(gbk, i)) {
     const auto byte = static_cast<unsigned char>(gbk[i]);
-    if (byte >= 0x80) {
-      if (i + 1 == gbk.size()) return ValueFault::Unsendable;
-      ++i;  // a double-byte character, whatever its trail
+    if (IsLeadByte(gbk[i])) {
+      if (i + 1 == gbk.size()) return ValueFault::Unsendable;  // it would take the next "|"
     } else if (byte == '|') {
       return ValueFault::Separator;
     } else if (IsControlByte(byte)) {

@@ -163,11 +163,9 @@ TEST_F(FleetCli, BackupSavesEveryBoardThatAnswersAndNamesTheSilentOne) {
   for (const auto& [id, mode] : modes) {
     QFile file(QDir(out).filePath(id + QStringLiteral(".json")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    auto parsed = ParseSettingsFile(file.readAll());
-    ASSERT_TRUE(std::holds_alternative<SettingsFile>(parsed))
-        << std::get<QString>(parsed).toStdString();
-    EXPECT_EQ(std::get<SettingsFile>(parsed).settings,
-              ViewOfRecord(*DecodeParameterRecord(DefaultRecordFor(mode, ""))))
+    const SettingsResult parsed = ParseSettingsFile(file.readAll());
+    ASSERT_TRUE(parsed) << parsed.Error().toStdString();
+    EXPECT_EQ(parsed->settings, ViewOfRecord(*DecodeParameterRecord(DefaultRecordFor(mode, ""))))
         << id.toStdString();
   }
   QFile index(QDir(out).filePath(QStringLiteral("index.json")));

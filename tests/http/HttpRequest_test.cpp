@@ -74,7 +74,7 @@ TEST(HttpRequest, PlainGetSendsExactlyTheseHeaders) {
   RawHttpServer raw("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
   const std::string url = raw.Url("/?command=c1");
   std::string headers = "caller's";
-  EXPECT_EQ(HttpRequest(url, 0, "not sent", nullptr, nullptr, {}, &headers), "ok");
+  EXPECT_EQ(HttpRequest(url, {.postText = "not sent", .returnedHeaders = &headers}), "ok");
   ASSERT_EQ(raw.Requests().size(), 1u);
   const std::string host = "127.0.0.1:" + std::to_string(raw.Port());
   EXPECT_EQ(raw.Requests()[0],
@@ -104,18 +104,18 @@ TEST(HttpRequest, DefaultHeadersComeOnlyWhereTheCallerHasNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra);
-    EXPECT_EQ(CompletedHeaders("U", 0, c.extra, true, c.normalise), c.expected);
+    EXPECT_EQ(CompletedHeaders("U", HttpMethod::Get, c.extra, true, c.normalise), c.expected);
   }
-  EXPECT_EQ(CompletedHeaders("U", 1, "", true, true),
+  EXPECT_EQ(CompletedHeaders("U", HttpMethod::Post, "", true, true),
             "Accept: */*\r\nReferer: U\r\nAccept-Language: zh-cn\r\n"
             "Content-Type: application/x-www-form-urlencoded");
-  EXPECT_EQ(CompletedHeaders("U", 0, "x-a: 1", false, true), "X-A: 1");
+  EXPECT_EQ(CompletedHeaders("U", HttpMethod::Get, "x-a: 1", false, true), "X-A: 1");
   EXPECT_EQ(AgentOf("User-Agent: x"), "x");
   EXPECT_EQ(AgentOf("user-agent: x"), "x");  // not normalised: the text after the first ":"
   EXPECT_EQ(AgentOf("Accept: */*"), kDefaultUserAgent);
 
   RawHttpServer raw("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-  HttpRequest(raw.Url("/"), 0, {}, nullptr, nullptr, "user-agent: tool 1.0");
+  HttpRequest(raw.Url("/"), {.extraHeaders = "user-agent: tool 1.0"});
   ASSERT_EQ(raw.Requests().size(), 1u);
   EXPECT_NE(raw.Requests()[0].find("\r\nUser-Agent: tool 1.0\r\n"), std::string::npos);
   EXPECT_EQ(raw.Requests()[0].find("Mozilla"), std::string::npos);
@@ -124,21 +124,20 @@ TEST(HttpRequest, DefaultHeadersComeOnlyWhereTheCallerHasNone) {
 TEST(HttpRequest, MethodsAndBodies) {
   LocalServer server;
   struct Case {
-    int method;
+    HttpMethod method;
     const char* verb;
     const char* contentType;  // nullptr: none sent
   } cases[] = {
-      {-1, "GET", nullptr},
-      {8, "GET", nullptr},
-      {1, "POST", "application/x-www-form-urlencoded"},
-      {3, "PUT", nullptr},
-      {5, "DELETE", nullptr},
+      {HttpMethod::Get, "GET", nullptr},
+      {HttpMethod::Post, "POST", "application/x-www-form-urlencoded"},
+      {HttpMethod::Put, "PUT", nullptr},
+      {HttpMethod::Delete, "DELETE", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.method);
+    SCOPED_TRACE(c.verb);
     std::string postBytes;
-    const std::string body = HttpRequest(server.Url("/echo"), c.method, "a=1&b=2", nullptr, nullptr,
-                                         {}, nullptr, false, &postBytes);
+    const std::string body = HttpRequest(
+        server.Url("/echo"), {.method = c.method, .postText = "a=1&b=2", .postBytes = &postBytes});
     ASSERT_FALSE(server.Seen().empty());
     const httplib::Request seen = server.Seen().back();
     EXPECT_EQ(seen.method, c.verb);
@@ -152,17 +151,19 @@ TEST(HttpRequest, MethodsAndBodies) {
     }
   }
   std::string bytes = "raw";
-  HttpRequest(server.Url("/echo"), 3, "form", nullptr, nullptr, {}, nullptr, false, &bytes);
+  HttpRequest(server.Url("/echo"),
+              {.method = HttpMethod::Put, .postText = "form", .postBytes = &bytes});
   EXPECT_EQ(server.Seen().back().body, "raw");  // bytes win over the form text
 }
 
 TEST(HttpRequest, AnswersOfEveryKind) {
   LocalServer server;
   EXPECT_EQ(HttpRequest(server.Url("/missing")), "no such page");  // the status is not judged
-  EXPECT_EQ(HttpRequest(server.Url("/hello"), 2), "");             // HEAD: no body
+  EXPECT_EQ(HttpRequest(server.Url("/hello"), {.method = HttpMethod::Head}), "");  // HEAD: no body
   EXPECT_EQ(HttpRequest(server.Url("/moved")), "hello");
   std::string headers;
-  EXPECT_EQ(HttpRequest(server.Url("/moved"), 0, {}, nullptr, nullptr, {}, &headers, true), "");
+  EXPECT_EQ(HttpRequest(server.Url("/moved"), {.returnedHeaders = &headers, .noRedirect = true}),
+            "");
   EXPECT_TRUE(headers.starts_with("HTTP/1.1 302")) << headers;
   const std::string huge = HttpRequest(server.Url("/huge"));
   EXPECT_EQ(huge.size(), kMaxResponseBody);
@@ -175,7 +176,7 @@ TEST(HttpRequest, CookiesGoOutAndComeBackMerged) {
       "set-cookie: c=3\r\nContent-Length: 0\r\n\r\n");
   std::string cookies = "a=0; c=5; d=9";
   std::string returned;
-  HttpRequest(raw.Url("/"), 0, {}, &cookies, &returned);
+  HttpRequest(raw.Url("/"), {.cookies = &cookies, .returnedCookies = &returned});
   ASSERT_EQ(raw.Requests().size(), 1u);
   EXPECT_NE(raw.Requests()[0].find("\r\nCookie: a=0; c=5; d=9\r\n"), std::string::npos);
   EXPECT_EQ(cookies, "a=1; c=5");
@@ -183,7 +184,8 @@ TEST(HttpRequest, CookiesGoOutAndComeBackMerged) {
 
   std::string plain;
   std::string unmerged = "x=1";
-  HttpRequest(raw.Url("/"), 0, {}, &unmerged, &plain, {}, nullptr, false, nullptr, {}, false);
+  HttpRequest(raw.Url("/"),
+              {.cookies = &unmerged, .returnedCookies = &plain, .mergeCookies = false});
   EXPECT_EQ(plain, "a=1; d=deleted");  // "set-cookie" in lower case is not collected
   EXPECT_EQ(unmerged, "x=1");
 }
@@ -193,7 +195,8 @@ TEST(HttpRequest, LongHeaderBlocksAreNotCaptured) {
                     "\r\nSet-Cookie: a=1\r\nContent-Length: 1\r\n\r\nb");
   std::string headers;
   std::string cookies;
-  EXPECT_EQ(HttpRequest(raw.Url("/"), 0, {}, nullptr, &cookies, {}, &headers), "b");
+  EXPECT_EQ(HttpRequest(raw.Url("/"), {.returnedCookies = &cookies, .returnedHeaders = &headers}),
+            "b");
   EXPECT_EQ(headers, std::string(5000, ' '));
   EXPECT_EQ(cookies, "");
 }
@@ -207,8 +210,8 @@ TEST(HttpRequest, FailuresGiveAnEmptyBody) {
   std::string headers = "kept";
   std::string cookies = "kept";
   std::string postBytes;
-  EXPECT_EQ(HttpRequest("http://127.0.0.1:" + std::to_string(closedPort) + "/", 0, {}, nullptr,
-                        &cookies, {}, &headers),
+  EXPECT_EQ(HttpRequest("http://127.0.0.1:" + std::to_string(closedPort) + "/",
+                        {.returnedCookies = &cookies, .returnedHeaders = &headers}),
             "");
   EXPECT_EQ(headers, std::string(5000, ' '));  // refused: no answer
   EXPECT_EQ(cookies, "");
@@ -216,8 +219,11 @@ TEST(HttpRequest, FailuresGiveAnEmptyBody) {
   // Nothing to connect to: the outputs stay as the caller had them.
   headers = cookies = "kept";
   postBytes = "";
-  EXPECT_EQ(HttpRequest("http://127.0.0.1:99999/", 1, "form", nullptr, &cookies, {}, &headers,
-                        false, &postBytes),
+  EXPECT_EQ(HttpRequest("http://127.0.0.1:99999/", {.method = HttpMethod::Post,
+                                                    .postText = "form",
+                                                    .returnedCookies = &cookies,
+                                                    .returnedHeaders = &headers,
+                                                    .postBytes = &postBytes}),
             "");
   EXPECT_EQ(headers, "kept");
   EXPECT_EQ(cookies, "kept");

@@ -191,11 +191,10 @@ TEST(SettingsDiff, ListsChangedFieldsInRecordOrder) {
 TEST(SettingsFile, ABackupFileIsASettingsFile) {
   const QJsonObject settings = ViewOfRecord(*DecodeParameterRecord(kMappings[0].record));
   const ListedBoard board{{"A01", "10.0.0.7", "2.3", true}, "eth0"};
-  auto parsed = ParseSettingsFile(SettingsFileText(BoardJson(board), settings));
-  ASSERT_TRUE(std::holds_alternative<SettingsFile>(parsed))
-      << std::get<QString>(parsed).toStdString();
-  EXPECT_EQ(std::get<SettingsFile>(parsed).settings, settings);
-  EXPECT_EQ(std::get<SettingsFile>(parsed).address, "10.0.0.7");
+  const SettingsResult parsed = ParseSettingsFile(SettingsFileText(BoardJson(board), settings));
+  ASSERT_TRUE(parsed) << parsed.Error().toStdString();
+  EXPECT_EQ(parsed->settings, settings);
+  EXPECT_EQ(parsed->address, "10.0.0.7");
 
   const struct {
     const char* text;
@@ -215,10 +214,10 @@ TEST(SettingsFile, ABackupFileIsASettingsFile) {
       {R"({"board": {"id": "a", "id": "b"}, "settings": {}})", "the field \"id\""},
   };
   for (const auto& r : refused) {
-    auto result = ParseSettingsFile(QByteArray(r.text));
-    ASSERT_TRUE(std::holds_alternative<QString>(result)) << r.text;
-    EXPECT_TRUE(std::get<QString>(result).startsWith(QString::fromUtf8(r.says)))
-        << std::get<QString>(result).toStdString();
+    const SettingsResult result = ParseSettingsFile(QByteArray(r.text));
+    ASSERT_FALSE(result) << r.text;
+    EXPECT_TRUE(result.Error().startsWith(QString::fromUtf8(r.says)))
+        << result.Error().toStdString();
   }
 }
 
@@ -238,6 +237,14 @@ TEST(FirstRepeatedKey, LooksAtEachObjectOnItsOwn) {
   for (const auto& c : cases) {
     EXPECT_EQ(FirstRepeatedKey(QByteArray(c.json)), c.repeated) << c.json;
   }
+}
+
+TEST(SettingsFile, BackupFolderNamesComeFromTheClock) {
+  EXPECT_EQ(BackupFolderName({2026, 1, 2, 3, 4, 5, 678}),
+            QStringLiteral("quorvane-backup-20260102-030405"));
+  EXPECT_EQ(BackupFolderName({999, 12, 31, 23, 59, 59, 0}),
+            QStringLiteral("quorvane-backup-09991231-235959"));
+  EXPECT_EQ(LocalTimeText({2038, 1, 19, 3, 14, 8, 0}), QStringLiteral("2038-01-19T03:14:08"));
 }
 
 TEST(SettingsFile, BackupNamesComeFromTheIdAndNeverCollide) {

@@ -68,7 +68,7 @@ TEST(EncodeParameterRecord, RefusesValuesThatWouldNotTravelAsOnePiece) {
     EXPECT_EQ(TravelsAsOnePiece(c.value), c.travels);
     DeviceParameters p = MqttWithoutAccount();
     p.mqttAccount = c.value;  // a piece in the middle of the record
-    EXPECT_EQ(EncodeParameterRecord(p).has_value(), c.travels);
+    EXPECT_EQ(EncodeParameterRecord(p).HasValue(), c.travels);
   }
   // Found by fuzzing: an empty last value left the record one piece short on the way back.
   DeviceParameters emptyLast = MqttWithoutAccount();
@@ -163,7 +163,7 @@ TEST(ParameterRecord, EveryWorkModeSurvivesARoundTrip) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DeviceParameters& p = c.parameters;
-    const std::optional<std::string> encoded = EncodeParameterRecord(p);
+    const auto encoded = EncodeParameterRecord(p);
     ASSERT_TRUE(encoded);
     const std::string& record = *encoded;
     EXPECT_EQ(SplitText(record, '|').size(), c.pieces);
