@@ -36,7 +36,7 @@ struct ScreenServices {
   QString templatePath;                      // the MQTT template file
   HttpGetPanel::Fetch fetch = FetchByGet;    // the HTTP_GET test's request
   std::string notesUrl = DefaultNotesUrl();  // the release notes' address, as sent
-  ReleaseNotes::Fetch notesFetch = FetchByGet;
+  ReleaseNotes::Fetch notesFetch = BodyByGet;
   // The machine's network interfaces, read at each search: the search goes to every network.
   std::function<std::vector<NetworkInterface>()> interfaces = [] {
     return std::vector<NetworkInterface>();

@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "help/NotesText.h"
@@ -11,6 +12,21 @@ namespace quorvane {
 
 std::string NotesRequestUrl(const QString& configured) {
   return QUrl(configured).toEncoded().toStdString();
+}
+
+QString ShownNotes(const QString& notes) {
+  constexpr qsizetype kMaxCharacters = 2000;
+  constexpr qsizetype kMaxLines = 40;
+  qsizetype end = std::min(notes.size(), kMaxCharacters);
+  qsizetype lines = 1;
+  for (qsizetype i = 0; i < end; ++i) {
+    if (notes[i] == u'\n' && ++lines > kMaxLines) {
+      end = i;
+      break;
+    }
+  }
+  if (end == notes.size()) return notes;
+  return notes.left(end) + u'…';
 }
 
 ReleaseNotes::ReleaseNotes(Operator& person, std::string url, Fetch fetch)
@@ -24,7 +40,7 @@ void ReleaseNotes::ShowReleaseNotes() {
   });
   // Back on this thread once the worker is done; dropped if the screen is gone by then.
   connect(worker, &QThread::finished, this, [this, notes] {
-    person_.ShowOwnerlessMessage(FromGbk(*notes));
+    person_.ShowOwnerlessMessage(ShownNotes(FromGbk(*notes)));
     emit NotesShown();
   });
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);

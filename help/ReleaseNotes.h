@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,10 @@ class ReleaseNotes : public QObject {
   std::string url_;
   Fetch fetch_;
 };
+
+// What the notes' box shows: at most 2,000 characters and 40 lines of the notes, then "…", so
+// that the box fits the screen with its button and a huge file never freezes the window.
+QString ShownNotes(const QString& notes);
 
 // The notes' address as sent: the configured URL with its path percent-encoded as UTF-8.
 std::string NotesRequestUrl(const QString& configured);

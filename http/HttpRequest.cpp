@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,20 @@ void EnsureCurlReady() {
   (void)ready;
 }
 
+HttpFailure FailureOf(CURLcode result, long osError) {
+  switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST: return HttpFailure::HostNotFound;
+    case CURLE_OPERATION_TIMEDOUT: return HttpFailure::TimedOut;
+    case CURLE_COULDNT_CONNECT:
+      if (osError == ECONNREFUSED) return HttpFailure::Refused;
+      if (osError == ETIMEDOUT) return HttpFailure::TimedOut;
+      return HttpFailure::Unreachable;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION: return HttpFailure::SecureChannel;
+    default: return HttpFailure::Other;
+  }
+}
+
 }  // namespace
 
 std::string AgentOf(const std::string& headers) {
@@ -87,6 +102,9 @@ std::string CompletedHeaders(const std::string& url, HttpMethod method,
 
 std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
   const HttpMethod method = o.method;
+  HttpOutcome ignored;
+  HttpOutcome& outcome = o.outcome ? *o.outcome : ignored;
+  outcome = {HttpFailure::NotStarted, 0, {}};
   const bool secure = FindText(url.substr(0, 8), "https://", 0, true) == 0;
   const std::string host = UrlHost(url, false);
   const int port = UrlPort(url);
@@ -169,7 +187,15 @@ std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
   // The outcome is not looked at: a refused, unreachable or timed-out exchange ends with the
   // body read so far, usually none; an error page's body is a body like any other.
-  curl_easy_perform(c);
+  const CURLcode result = curl_easy_perform(c);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &outcome.status);
+  const char* contentType = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType) {
+    outcome.contentType = contentType;
+  }
+  long osError = 0;
+  curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osError);
+  outcome.failure = outcome.status > 0 ? HttpFailure::None : FailureOf(result, osError);
   curl.reset();
 
   const std::string block = exchange.headers.size() < kResponseHeaderBuffer

@@ -15,6 +15,25 @@ inline constexpr long kConnectTimeoutMs = 3000;    // a board that is switched o
 inline constexpr long kExchangeTimeoutMs = 10000;  // the whole call, at most
 inline constexpr size_t kResponseHeaderBuffer = 5000;
 
+// Why an exchange brought no answer at all.
+enum class HttpFailure {
+  None,           // an answer came, whatever its status
+  NotStarted,     // no usable URL or port
+  Refused,        // nobody listens there
+  Unreachable,    // no route to the host or its network
+  TimedOut,       // no connection, or no end of the answer, within the time-outs
+  HostNotFound,   // the name does not resolve
+  SecureChannel,  // the TLS handshake failed
+  Other,
+};
+
+// What came of an exchange besides its body.
+struct HttpOutcome {
+  HttpFailure failure = HttpFailure::None;
+  long status = 0;            // the HTTP status of the last answer; 0 without one
+  std::string contentType{};  // its Content-Type, as sent
+};
+
 // How to make one request; the defaults make a plain GET. Texts are GBK bytes.
 struct HttpRequestOptions {
   HttpMethod method = HttpMethod::Get;
@@ -33,7 +52,8 @@ struct HttpRequestOptions {
   bool mergeCookies = true;
   bool completeHeaders = true;
   bool normaliseHeaders = true;
-  bool socksProxy = false;  // the proxy is a SOCKS proxy
+  bool socksProxy = false;         // the proxy is a SOCKS proxy
+  HttpOutcome* outcome = nullptr;  // filled in when given
 };
 
 // One complete HTTP or HTTPS exchange, synchronous: connect, send one request, read the body,
@@ -41,6 +61,9 @@ struct HttpRequestOptions {
 // was read when a time-out or failure ended the exchange). When the request cannot start (no
 // usable URL, port or client), the body is empty and the outputs keep what the caller had.
 std::string HttpRequest(const std::string& url, const HttpRequestOptions& options = {});
+
+// A plain GET's body, whatever the status; empty when the exchange failed.
+inline std::string BodyByGet(const std::string& url) { return HttpRequest(url); }
 
 // The request header text the routine sends, before cookies: the caller's lines (names
 // normalised when asked) completed with the defaults they lack.

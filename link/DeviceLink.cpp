@@ -2,6 +2,7 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <limits>
 
 #include "link/Ipv4Text.h"
 #include "link/ReceiveBuffer.h"
@@ -18,7 +19,7 @@ DeviceLink::DeviceLink(quint16 localPort, quint16 devicePort, QHostAddress broad
     return;
   }
   receiveBufferBytes_ = RaiseReceiveBuffer(socket_.socketDescriptor());
-  connect(&socket_, &QUdpSocket::readyRead, this, &DeviceLink::DrainPendingDatagrams);
+  connect(&socket_, &QUdpSocket::readyRead, this, &DeviceLink::OnReadyRead);
 }
 
 quint16 DeviceLink::LocalPort() const { return bound_ ? socket_.localPort() : 0; }
@@ -61,13 +62,52 @@ bool DeviceLink::SendTo(const std::string& text, const QHostAddress& address) {
   return sent == static_cast<qint64>(text.size());
 }
 
-void DeviceLink::DrainPendingDatagrams() {
-  while (socket_.hasPendingDatagrams()) {
+void DeviceLink::OnReadyRead() {
+  // Read here, as the socket expects of its handler; hand on after it has returned.
+  Read(kDatagramsPerTurn);
+  ScheduleTurn();
+}
+
+void DeviceLink::ScheduleTurn() {
+  if (turnScheduled_) return;
+  turnScheduled_ = true;
+  QMetaObject::invokeMethod(this, &DeviceLink::Turn, Qt::QueuedConnection);
+}
+
+void DeviceLink::Turn() {
+  turnScheduled_ = false;
+  HandQueued();
+  // Whatever a burst left in the socket is read in the next turn, after the window's own events:
+  // nothing waits for the socket's notifier to fire again.
+  if (socket_.hasPendingDatagrams()) {
+    Read(kDatagramsPerTurn);
+    ScheduleTurn();
+  }
+}
+
+void DeviceLink::ReceivePending() {
+  Read(std::numeric_limits<int>::max());
+  HandQueued();
+}
+
+void DeviceLink::Read(int limit) {
+  // Bounded: what does not fit waits in the socket until the queue has been handed on.
+  for (int read = 0; read < limit && queue_.size() < kMaxQueued && socket_.hasPendingDatagrams();
+       ++read) {
     QNetworkDatagram datagram = socket_.receiveDatagram(kMaxDatagram);
     if (!datagram.isValid()) break;  // a receive error: drop it rather than spin on it
     if (datagram.data().isEmpty()) continue;
     const QHostAddress sender(datagram.senderAddress().toIPv4Address());
-    emit DatagramReceived(datagram.data(), sender.toString(), datagram.interfaceIndex());
+    queue_.push_back(
+        {datagram.data(), sender.toString(), static_cast<int>(datagram.interfaceIndex())});
+  }
+}
+
+void DeviceLink::HandQueued() {
+  while (!queue_.empty()) {
+    const Received next = std::move(queue_.front());
+    queue_.pop_front();
+    emit DatagramReceived(next.bytes, next.sender, next.interfaceIndex);
   }
 }
 

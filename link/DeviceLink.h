@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QUdpSocket>
+#include <deque>
 
 #include "constants/Board.h"
 #include "link/CommandLink.h"
@@ -17,6 +18,10 @@ class DeviceLink : public QObject, public CommandLink {
   static constexpr quint16 kLocalPort = kToolPort;
   static constexpr quint16 kDevicePort = kBoardPort;
   static constexpr qint64 kMaxDatagram = kMaxUdpPayload;
+  // A turn reads at most this many datagrams, then hands them on; the window repaints and
+  // takes clicks between turns however long a flood lasts.
+  static constexpr int kDatagramsPerTurn = 256;
+  static constexpr size_t kMaxQueued = 16 * kDatagramsPerTurn;
 
   explicit DeviceLink(quint16 localPort = kLocalPort, quint16 devicePort = kDevicePort,
                       QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast),
@@ -40,23 +45,40 @@ class DeviceLink : public QObject, public CommandLink {
   bool BroadcastCommandTo(const std::string& text, const std::string& broadcast) override;
   // Hands every datagram already waiting in the socket to the listeners now, rather than when
   // the event loop next runs: a question asked after this cannot take them for its answer.
-  void ReceivePending() { DrainPendingDatagrams(); }
+  void ReceivePending();
 
  signals:
   // Once per received datagram of one byte or more, with its bytes, the dotted IPv4 address it
-  // came from and the index of the interface it arrived on (0 when unknown).
+  // came from and the index of the interface it arrived on (0 when unknown). Raised after the
+  // socket's read handler has returned, never inside it: a listener may open a box, and the
+  // socket goes on reading while it is open.
   void DatagramReceived(const QByteArray& bytes, const QString& sender, int interfaceIndex);
 
  private:
   bool SendTo(const std::string& text, const QHostAddress& address);
   static bool IsLocalBroadcast(const QHostAddress& address);
-  void DrainPendingDatagrams();
+  void OnReadyRead();
+  void ScheduleTurn();
+  void Turn();
+  // Reads at most limit waiting datagrams into the queue.
+  void Read(int limit);
+  // Hands the queued datagrams on, oldest first. A listener's box may start another turn
+  // meanwhile; that one goes on with the same queue.
+  void HandQueued();
+
+  struct Received {
+    QByteArray bytes;
+    QString sender;
+    int interfaceIndex;
+  };
 
   QUdpSocket socket_;
   bool bound_ = false;
   int receiveBufferBytes_ = 0;
   quint16 devicePort_;
   QHostAddress broadcastAddress_;
+  std::deque<Received> queue_;
+  bool turnScheduled_ = false;
 };
 
 }  // namespace quorvane

@@ -17,14 +17,19 @@ void MaintenanceAnswers::AttachReactions(ReplyDispatcher& replies) {
       AskFollowUp(followUp.kind, followUp.question, followUp.command);
     });
   }
+  // Every answer that shows something shows it once at a time: a board (or a stranger) saying it
+  // again while its box or window is open adds nothing.
   for (const ResultBox& result : kResultBoxes) {
     replies.Attach(result.kind, [this, result](const std::string&) {
-      person_.ShowMessage(QString::fromUtf8(result.message), Operator::DefaultCaption(),
-                          result.errorIcon ? Operator::Icon::Error : Operator::Icon::None);
+      OnceAtATime(result.kind, [&] {
+        person_.ShowMessage(QString::fromUtf8(result.message), Operator::DefaultCaption(),
+                            result.errorIcon ? Operator::Icon::Error : Operator::Icon::None);
+      });
     });
   }
-  replies.Attach(ReplyKind::PasswordAccepted,
-                 [this](const std::string&) { openProhibitWindow_(); });
+  replies.Attach(ReplyKind::PasswordAccepted, [this](const std::string&) {
+    OnceAtATime(ReplyKind::PasswordAccepted, openProhibitWindow_);
+  });
 }
 
 void MaintenanceAnswers::OnceAtATime(ReplyKind kind, const std::function<void()>& show) {

@@ -37,6 +37,11 @@ class ScriptedOperator : public Operator {
 
   void ShowMessage(const QString& text, const QString& caption, Icon icon) override {
     boxes.push_back({text, caption, icon, false});
+    if (whileShowing) {  // what arrives while the box is open, as its nested event loop runs it
+      auto during = std::move(whileShowing);
+      whileShowing = nullptr;
+      during();
+    }
   }
 
   void ShowOwnerlessMessage(const QString& text, const QString& caption) override {
@@ -123,8 +128,9 @@ class ScriptedOperator : public Operator {
   std::vector<Box> boxes;
   std::vector<Box> ownerlessBoxes;  // shown without waiting, in order
   std::deque<bool> answers;
-  std::function<void()> whileAsking;  // run once inside the next question, before its answer
-  std::vector<QString> windows;       // objectNames of the modal windows run, in order
+  std::function<void()> whileAsking;   // run once inside the next question, before its answer
+  std::function<void()> whileShowing;  // run once inside the next box, before it is closed
+  std::vector<QString> windows;        // objectNames of the modal windows run, in order
   std::deque<ModalScript> modalScripts;
   std::vector<SaveFileRequest> saveRequests;
   std::deque<QString> saveAnswers;  // an empty path plays Cancel

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 #include <fstream>
 #include <thread>
@@ -37,23 +37,79 @@ TEST_F(HttpGet, TestAsksTheBoardAndShowsItsAnswer) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.高级选择夹->currentIndex() == 3; }, 3000));
   EXPECT_EQ(w.get编辑框->text(), QStringLiteral("http://127.0.0.2/?command=c1"));
 
-  QTest::mouseClick(w.GET请求按钮, Qt::LeftButton);  // returns when the exchange has ended
+  QTest::mouseClick(w.GET请求按钮, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return w.返回内容标签->text() == QStringLiteral("返回：command c1 ok"); }, 5000))
+      << w.返回内容标签->text().toStdString();
   EXPECT_EQ(simulator.HttpRequests(), std::vector<std::string>{"127.0.0.2 GET /?command=c1"});
-  EXPECT_EQ(w.返回内容标签->text(), QStringLiteral("返回：command c1 ok"));
 
   w.get编辑框->setText(QStringLiteral("http://127.0.0.2/?command=c2"));
   QTest::mouseClick(w.GET请求按钮, Qt::LeftButton);
-  EXPECT_EQ(w.返回内容标签->text(), QStringLiteral("返回：command c2 ok"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return w.返回内容标签->text() == QStringLiteral("返回：command c2 ok"); }, 5000));
 }
 
-TEST_F(HttpGet, AServerThatNeverAnswersGivesTheWindowBackWithinTheTimeOuts) {
-  RawHttpServer silent("", /*answer=*/false);
-  live.W().get编辑框->setText(QString::fromStdString(silent.Url("/?command=c1")));
-  QElapsedTimer clock;
-  clock.start();
-  QTest::mouseClick(live.W().GET请求按钮, Qt::LeftButton);
-  EXPECT_LT(clock.elapsed(), kExchangeTimeoutMs + 2000);
-  EXPECT_EQ(live.W().返回内容标签->text(), QStringLiteral("返回："));
+TEST_F(HttpGet, ASlowServerNeverHoldsTheWindow) {
+  MainWindow& w = live.W();
+  RawHttpServer slow("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nlate",
+                     /*answer=*/false);
+  w.get编辑框->setText(QString::fromStdString(slow.Url("/?command=c1")));
+  QTest::mouseClick(w.GET请求按钮, Qt::LeftButton);
+  EXPECT_EQ(w.返回内容标签->text(), QStringLiteral("返回：请求中…"));
+  EXPECT_FALSE(w.GET请求按钮->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return slow.Held() == 1; }, 5000));
+
+  // The server holds the request; the window still searches and lists what answers.
+  QTest::mouseClick(w.寻找按钮, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.超级列表框1->topLevelItemCount() == 1; }, 5000));
+  EXPECT_FALSE(w.GET请求按钮->isEnabled());  // still under way
+
+  slow.AnswerHeld();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return w.返回内容标签->text() == QStringLiteral("返回：late"); }, 5000))
+      << w.返回内容标签->text().toStdString();
+  EXPECT_TRUE(w.GET请求按钮->isEnabled());
+}
+
+TEST_F(HttpGet, NoAnswerSaysWhyAndAUtf8PageReadsAsUtf8) {
+  MainWindow& w = live.W();
+  int closedPort = 0;
+  {
+    RawHttpServer gone("");
+    closedPort = gone.Port();
+  }
+  RawHttpServer utf8(
+      "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 6\r\n"
+      "Connection: close\r\n\r\n\xE5\xBC\x80\xE5\x85\xB3");
+  const struct {
+    std::string url;
+    QString shown;
+  } cases[] = {
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/?command=c1",
+       QStringLiteral("返回：连接被拒绝")},
+      {utf8.Url("/?command=c1"), QStringLiteral("返回：开关")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    w.get编辑框->setText(QString::fromStdString(c.url));
+    QTest::mouseClick(w.GET请求按钮, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.GET请求按钮->isEnabled(); }, 15000));
+    EXPECT_EQ(w.返回内容标签->text(), c.shown);
+  }
+}
+
+TEST(HttpGetExit, ClosingTheWindowDuringARequestEndsTheProgramAtOnce) {
+  RawHttpServer never("", /*answer=*/false);
+  QProcess program;
+  program.start(QStringLiteral(QUORVANE_EXIT_PROBE),
+                {QString::fromStdString(never.Url("/?command=c1"))});
+  ASSERT_TRUE(program.waitForStarted());
+  // It ends while the server still holds its request: nothing waits for the exchange.
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  EXPECT_EQ(program.readAllStandardOutput(), "request still under way\n");
+  EXPECT_EQ(never.Held(), 1u);
 }
 
 // A line of /proc/self/status, in kB: "VmRSS" now, "VmHWM" the peak since the last reset.
@@ -85,6 +141,7 @@ TEST_F(HttpGet, AHugeAnswerIsCutAndCostsLittleMemory) {
   const long before = StatusKilobytes("VmRSS");
   live.W().get编辑框->setText(QStringLiteral("http://127.0.0.1:%1/").arg(port));
   QTest::mouseClick(live.W().GET请求按钮, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live.W().GET请求按钮->isEnabled(); }, 15000));
   const QString shown = live.W().返回内容标签->text();
   EXPECT_TRUE(shown.startsWith(QStringLiteral("返回：zzz")));
   EXPECT_TRUE(shown.endsWith(u'…'));

@@ -158,7 +158,11 @@ TEST(HttpRequest, MethodsAndBodies) {
 
 TEST(HttpRequest, AnswersOfEveryKind) {
   LocalServer server;
-  EXPECT_EQ(HttpRequest(server.Url("/missing")), "no such page");  // the status is not judged
+  HttpOutcome outcome;
+  EXPECT_EQ(HttpRequest(server.Url("/missing"), {.outcome = &outcome}), "no such page");
+  EXPECT_EQ(outcome.failure, HttpFailure::None);  // the status is not judged: an answer came
+  EXPECT_EQ(outcome.status, 404);
+  EXPECT_EQ(outcome.contentType, "text/plain");
   EXPECT_EQ(HttpRequest(server.Url("/hello"), {.method = HttpMethod::Head}), "");  // HEAD: no body
   EXPECT_EQ(HttpRequest(server.Url("/moved")), "hello");
   std::string headers;
@@ -210,9 +214,13 @@ TEST(HttpRequest, FailuresGiveAnEmptyBody) {
   std::string headers = "kept";
   std::string cookies = "kept";
   std::string postBytes;
-  EXPECT_EQ(HttpRequest("http://127.0.0.1:" + std::to_string(closedPort) + "/",
-                        {.returnedCookies = &cookies, .returnedHeaders = &headers}),
-            "");
+  HttpOutcome outcome;
+  EXPECT_EQ(
+      HttpRequest("http://127.0.0.1:" + std::to_string(closedPort) + "/",
+                  {.returnedCookies = &cookies, .returnedHeaders = &headers, .outcome = &outcome}),
+      "");
+  EXPECT_EQ(outcome.failure, HttpFailure::Refused);
+  EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(headers, std::string(5000, ' '));  // refused: no answer
   EXPECT_EQ(cookies, "");
 
@@ -223,8 +231,10 @@ TEST(HttpRequest, FailuresGiveAnEmptyBody) {
                                                     .postText = "form",
                                                     .returnedCookies = &cookies,
                                                     .returnedHeaders = &headers,
-                                                    .postBytes = &postBytes}),
+                                                    .postBytes = &postBytes,
+                                                    .outcome = &outcome}),
             "");
+  EXPECT_EQ(outcome.failure, HttpFailure::NotStarted);
   EXPECT_EQ(headers, "kept");
   EXPECT_EQ(cookies, "kept");
   EXPECT_EQ(postBytes, "");

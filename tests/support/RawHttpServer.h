@@ -14,8 +14,8 @@
 namespace quorvane {
 
 // A loopback HTTP peer that records each request's exact bytes and answers with a fixed raw
-// response, or, when told so, accepts and never answers. Ready when constructed: the socket
-// listens before the constructor returns.
+// response, or, when told so, accepts and holds every connection unanswered until AnswerHeld().
+// Ready when constructed: the socket listens before the constructor returns.
 class RawHttpServer {
  public:
   explicit RawHttpServer(std::string response, bool answer = true)
@@ -41,6 +41,21 @@ class RawHttpServer {
     for (int client : silent_) ::close(client);
   }
 
+  // Connections accepted and held so far.
+  size_t Held() const {
+    std::lock_guard lock(mutex_);
+    return silent_.size();
+  }
+  // Answers every held connection now, with the fixed response, and closes it.
+  void AnswerHeld() {
+    std::lock_guard lock(mutex_);
+    for (int client : silent_) {
+      ::send(client, response_.data(), response_.size(), MSG_NOSIGNAL);
+      ::close(client);
+    }
+    silent_.clear();
+  }
+
   int Port() const { return port_; }
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -56,7 +71,8 @@ class RawHttpServer {
       const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) return;
       if (!answer_) {
-        silent_.push_back(client);  // held open, never read, never answered
+        std::lock_guard lock(mutex_);
+        silent_.push_back(client);  // held open and unread until answered by hand
         continue;
       }
       std::string request;

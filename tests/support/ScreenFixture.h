@@ -22,9 +22,10 @@ class ScreenFixture : public testing::Test {
  protected:
   ScreenFixture() {
     host.addresses = {"127.0.1.1", "192.168.7.23"};
+    // Called on the HTTP panel's worker; the test reads what it wrote once the answer is shown.
     auto fetch = [this](const std::string& url) {
       fetched.push_back(url);
-      return fetchAnswer;
+      return HttpAnswer{fetchAnswer, fetchOutcome};
     };
     // Called on the release-notes worker: only the function the test set, nothing of the screen.
     auto notes = [this](const std::string& url) { return notesFetch(url); };
@@ -70,6 +71,7 @@ class ScreenFixture : public testing::Test {
   FakeClock clock;
   std::vector<std::string> fetched;  // the URLs the HTTP_GET test asked for; no network here
   std::string fetchAnswer;
+  HttpOutcome fetchOutcome{HttpFailure::None, 200, "text/plain"};
   std::function<std::string(const std::string&)> notesFetch = [](const std::string&) {
     return std::string();
   };

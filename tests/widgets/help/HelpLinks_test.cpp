@@ -168,6 +168,31 @@ TEST_F(HelpLinksTest, ReleaseNotesComeInTheBackgroundInBoxesThatWaitForNobody) {
   EXPECT_EQ(notes.urls, (std::vector<std::string>(2, "http://notes.test/pc/notes.txt")));
 }
 
+TEST_F(HelpLinksTest, HugeNotesComeInABoxThatFitsTheScreen) {
+  const struct {
+    std::string body;
+    QString shown;
+  } cases[] = {
+      {std::string(1 << 20, 'n'), QString(2000, u'n') + u'…'},  // a megabyte in one line
+      {std::string(2000, 'n'), QString(2000, u'n')},            // just fits
+  };
+  for (const auto& c : cases) {
+    person.ownerlessBoxes.clear();
+    notesFetch = [&c](const std::string&) { return c.body; };
+    QSignalSpy shown(&screen->help.Notes(), &ReleaseNotes::NotesShown);
+    Press(W().超级链接框11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 10000));
+    ASSERT_EQ(person.ownerlessBoxes.size(), 1u);
+    EXPECT_EQ(person.ownerlessBoxes[0].text, c.shown);
+  }
+  // Many short lines: the box stops at 40, so its button stays on screen.
+  QString lines;
+  for (int i = 1; i <= 100; ++i) lines += QString::number(i) + u'\n';
+  const QString shown = ShownNotes(lines);
+  EXPECT_EQ(shown.count(u'\n'), 39);
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("40…")));
+}
+
 TEST(ReleaseNotesOverHttp, DecodedTextFromALocalServerAndEmptyWhenUnreachable) {
   httplib::Server server;
   server.Get("/pc/版本更新说明.txt", [](const httplib::Request&, httplib::Response& r) {
@@ -182,14 +207,14 @@ TEST(ReleaseNotesOverHttp, DecodedTextFromALocalServerAndEmptyWhenUnreachable) {
   const std::string url = NotesRequestUrl(configured);
   EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(port) +
                      "/pc/%E7%89%88%E6%9C%AC%E6%9B%B4%E6%96%B0%E8%AF%B4%E6%98%8E.txt");
-  ReleaseNotes notes(person, url, FetchByGet);
+  ReleaseNotes notes(person, url, BodyByGet);
   QSignalSpy shown(&notes, &ReleaseNotes::NotesShown);
   notes.ShowReleaseNotes();
   ASSERT_TRUE(shown.wait(5000));
   server.stop();
   thread.join();
 
-  ReleaseNotes unreachable(person, url, FetchByGet);  // the server is gone
+  ReleaseNotes unreachable(person, url, BodyByGet);  // the server is gone
   QSignalSpy shownEmpty(&unreachable, &ReleaseNotes::NotesShown);
   unreachable.ShowReleaseNotes();
   ASSERT_TRUE(shownEmpty.wait(15000));

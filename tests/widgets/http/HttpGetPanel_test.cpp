@@ -9,7 +9,14 @@
 namespace quorvane {
 namespace {
 
-class HttpGetPanelTest : public ScreenFixture {};
+class HttpGetPanelTest : public ScreenFixture {
+ protected:
+  // Presses 测试 and waits until the request has ended and its answer is shown.
+  void Test() {
+    Click(W().GET请求按钮);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->httpGet.Busy(); }, 5000));
+  }
+};
 
 TEST_F(HttpGetPanelTest, TestSendsTheBoxAsItStandsAndShowsTheAnswerAsPlainText) {
   struct Case {
@@ -33,7 +40,7 @@ TEST_F(HttpGetPanelTest, TestSendsTheBoxAsItStandsAndShowsTheAnswerAsPlainText) 
     fetched.clear();
     W().get编辑框->setText(c.url);
     fetchAnswer = c.answer;
-    Click(W().GET请求按钮);
+    Test();
     ASSERT_EQ(fetched.size(), 1u);
     EXPECT_EQ(fetched[0], c.url.toStdString());
     EXPECT_EQ(W().返回内容标签->text(), c.shown);
@@ -45,10 +52,60 @@ TEST_F(HttpGetPanelTest, TestSendsTheBoxAsItStandsAndShowsTheAnswerAsPlainText) 
 
 TEST_F(HttpGetPanelTest, AHugeAnswerIsShownOnlyAsFarAsTheLabelCanHoldIt) {
   fetchAnswer = std::string(kMaxResponseBody, 'x');
-  Click(W().GET请求按钮);
+  Test();
   const QString shown = W().返回内容标签->text();
   EXPECT_EQ(shown.size(), 3 + HttpGetPanel::kShownCharacters + 1);
   EXPECT_TRUE(shown.endsWith(u'…'));
+}
+
+TEST_F(HttpGetPanelTest, WhileARequestRunsTheButtonWaitsAndTheLabelSaysSo) {
+  W().get编辑框->setText(QStringLiteral("http://10.0.0.2/?command=c1"));
+  fetchAnswer = "done";
+  Click(W().GET请求按钮);
+  // The worker may be done already; its answer is shown only once the window's loop runs.
+  EXPECT_EQ(W().返回内容标签->text(), QStringLiteral("返回：请求中…"));
+  EXPECT_FALSE(W().GET请求按钮->isEnabled());
+  screen->httpGet.TestUrl();  // a second press meanwhile starts nothing
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->httpGet.Busy(); }, 5000));
+  EXPECT_EQ(W().返回内容标签->text(), QStringLiteral("返回：done"));
+  EXPECT_TRUE(W().GET请求按钮->isEnabled());
+  EXPECT_EQ(fetched.size(), 1u);
+}
+
+TEST_F(HttpGetPanelTest, AnyAnswerShowsItsBodyAndNoAnswerSaysWhy) {
+  const struct {
+    const char* name;
+    HttpOutcome outcome;
+    std::string body;
+    QString shown;
+  } cases[] = {
+      {"an error page is an answer",
+       {HttpFailure::None, 404, "text/html"},
+       "no such page",
+       QStringLiteral("返回：no such page")},
+      {"an empty 200", {HttpFailure::None, 200, ""}, "", QStringLiteral("返回：")},
+      {"UTF-8 by its charset",
+       {HttpFailure::None, 200, "text/plain; Charset = UTF-8"},
+       "\xE5\xBC\x80\xE5\x85\xB3",
+       QStringLiteral("返回：开关")},
+      {"GBK otherwise",
+       {HttpFailure::None, 200, "text/plain; charset=gbk"},
+       "\xBF\xAA",
+       QStringLiteral("返回：开")},
+      {"refused", {HttpFailure::Refused, 0, ""}, "", QStringLiteral("返回：连接被拒绝")},
+      {"timed out", {HttpFailure::TimedOut, 0, ""}, "", QStringLiteral("返回：连接超时")},
+      {"no such host", {HttpFailure::HostNotFound, 0, ""}, "", QStringLiteral("返回：找不到主机")},
+      {"no route", {HttpFailure::Unreachable, 0, ""}, "", QStringLiteral("返回：网络不可达")},
+      {"not a URL", {HttpFailure::NotStarted, 0, ""}, "", QStringLiteral("返回：地址无效")},
+  };
+  W().get编辑框->setText(QStringLiteral("http://10.0.0.2/?command=c1"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fetchAnswer = c.body;
+    fetchOutcome = c.outcome;
+    Test();
+    EXPECT_EQ(W().返回内容标签->text(), c.shown);
+  }
 }
 
 TEST_F(HttpGetPanelTest, CopyPutsANonEmptyUrlOnTheClipboard) {

@@ -96,6 +96,27 @@ TEST_F(MaintenanceAnswersTest, AFloodOfOneAnswerOpensOneQuestion) {
   EXPECT_EQ(person.boxes.size(), 3u);
 }
 
+TEST_F(MaintenanceAnswersTest, AResultBoxAndTheProhibitWindowAreOpenOnceAtATime) {
+  board.Select(0);
+  person.whileShowing = [this] {
+    for (int i = 0; i < 100; ++i) Receive(QStringLiteral("wifi_ok"));  // dropped: its box is open
+    Receive(QStringLiteral("password=0"));  // another kind may still show, above it
+  };
+  Receive(QStringLiteral("wifi_ok"));
+  EXPECT_EQ(person.Texts(), Strings({"修改指令已执行成功！", "密码错误"}));
+  Receive(QStringLiteral("wifi_ok"));  // closed again: shown again
+  EXPECT_EQ(person.boxes.size(), 3u);
+
+  person.modalScripts.push_back([this](QDialog& window) {
+    for (int i = 0; i < 100; ++i) Receive(QStringLiteral("password=1"));  // dropped
+    window.reject();
+    return window.result();
+  });
+  Receive(QStringLiteral("password=1"));
+  EXPECT_EQ(person.windows, std::vector<QString>{QStringLiteral("ProhibitWindow")});
+  EXPECT_TRUE(link.sent.empty());
+}
+
 TEST_F(MaintenanceAnswersTest, AcceptedPasswordOpensTheProhibitWindowAndAnswersNestInside) {
   board.Select(0);
   // While the prohibit window waits for the person, a key-lock answer arrives and asks above it.
