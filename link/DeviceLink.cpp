@@ -64,7 +64,12 @@ bool DeviceLink::SendTo(const std::string& text, const QHostAddress& address) {
 
 void DeviceLink::OnReadyRead() {
   // Read here, as the socket expects of its handler; hand on after it has returned.
-  Read(kDatagramsPerTurn);
+  if (Read(kDatagramsPerTurn) == 0) {
+    // A turn may have read what this notice was about. A notice in which nothing is read leaves
+    // the socket believing a datagram is still unread, and the next notice then switches its
+    // reading off for good: an attempt to read, even of nothing, tells it otherwise.
+    Queue(socket_.receiveDatagram(kMaxDatagram));
+  }
   ScheduleTurn();
 }
 
@@ -90,17 +95,25 @@ void DeviceLink::ReceivePending() {
   HandQueued();
 }
 
-void DeviceLink::Read(int limit) {
+int DeviceLink::Read(int limit) {
   // Bounded: what does not fit waits in the socket until the queue has been handed on.
-  for (int read = 0; read < limit && queue_.size() < kMaxQueued && socket_.hasPendingDatagrams();
-       ++read) {
-    QNetworkDatagram datagram = socket_.receiveDatagram(kMaxDatagram);
-    if (!datagram.isValid()) break;  // a receive error: drop it rather than spin on it
-    if (datagram.data().isEmpty()) continue;
+  int read = 0;
+  while (read < limit && queue_.size() < kMaxQueued && socket_.hasPendingDatagrams()) {
+    ++read;
+    // A receive error drops that datagram rather than spinning on it.
+    if (!Queue(socket_.receiveDatagram(kMaxDatagram))) break;
+  }
+  return read;
+}
+
+bool DeviceLink::Queue(const QNetworkDatagram& datagram) {
+  if (!datagram.isValid()) return false;
+  if (!datagram.data().isEmpty()) {
     const QHostAddress sender(datagram.senderAddress().toIPv4Address());
     queue_.push_back(
         {datagram.data(), sender.toString(), static_cast<int>(datagram.interfaceIndex())});
   }
+  return true;
 }
 
 void DeviceLink::HandQueued() {

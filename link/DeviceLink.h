@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QObject>
 #include <QUdpSocket>
 #include <deque>
@@ -60,8 +61,10 @@ class DeviceLink : public QObject, public CommandLink {
   void OnReadyRead();
   void ScheduleTurn();
   void Turn();
-  // Reads at most limit waiting datagrams into the queue.
-  void Read(int limit);
+  // Reads at most limit waiting datagrams into the queue; how many it tried.
+  int Read(int limit);
+  // Queues a received datagram of one byte or more; false for a failed receive.
+  bool Queue(const QNetworkDatagram& datagram);
   // Hands the queued datagrams on, oldest first. A listener's box may start another turn
   // meanwhile; that one goes on with the same queue.
   void HandQueued();

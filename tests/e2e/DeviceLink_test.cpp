@@ -74,6 +74,32 @@ TEST(DeviceLink, RefusesTargetsThatAreNotOneBoard) {
   EXPECT_FALSE(board.hasPendingDatagrams());
 }
 
+TEST(DeviceLink, ReadsBurstsInTurnsAndNeverStopsReading) {
+  DeviceLink link;
+  ASSERT_TRUE(link.IsBound());
+  std::vector<QByteArray> received;
+  QObject::connect(&link, &DeviceLink::DatagramReceived,
+                   [&](const QByteArray& bytes) { received.push_back(bytes); });
+  QUdpSocket board;
+  ASSERT_TRUE(board.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+  // Each burst is longer than a turn, so turns read what notices announced; after each, a
+  // single late datagram must still be noticed.
+  for (int round = 0; round < 5; ++round) {
+    received.clear();
+    constexpr int kBurst = 3 * DeviceLink::kDatagramsPerTurn + 7;
+    for (int i = 0; i < kBurst; ++i) {
+      board.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, DeviceLink::kLocalPort);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == kBurst; }, 5000))
+        << round << ": " << received.size();
+    for (int i = 0; i < kBurst; ++i) ASSERT_EQ(received[i], QByteArray::number(i));  // in order
+    QCoreApplication::processEvents();  // whatever notices are still queued are handled first
+    board.writeDatagram("late", QHostAddress::LocalHost, DeviceLink::kLocalPort);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == kBurst + 1; }, 5000)) << round;
+    EXPECT_EQ(received.back(), "late");
+  }
+}
+
 TEST(DeviceLink, RaisesItsReceiveBufferForLargeFleets) {
   DeviceLink link;
   ASSERT_TRUE(link.IsBound());
