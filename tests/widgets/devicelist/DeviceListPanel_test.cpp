@@ -159,6 +159,18 @@ TEST_F(DeviceList, RightClickAsksForThePopupOnlyWithASelectedRow) {
   EXPECT_TRUE(link.sent.empty());  // a right click reads nothing
 }
 
+TEST_F(DeviceList, ARightClickOpensTheMaintenanceMenuOnTheClickedRow) {
+  Show();
+  Receive(QStringLiteral("IP,A01,10.0.0.2,2.3,0"));
+  Receive(QStringLiteral("IP,厨房,10.0.0.3,2.3,1"));
+  person.menuChoices.push_back(QStringLiteral("复制IP"));
+  QRect row = W().超级列表框1->visualItemRect(W().超级列表框1->topLevelItem(1));
+  QTest::mouseClick(W().超级列表框1->viewport(), Qt::RightButton, {}, row.center());
+  EXPECT_EQ(person.menus, std::vector<QString>{QStringLiteral("复制")});
+  EXPECT_EQ(person.clipboard, Strings({"10.0.0.3"}));
+  EXPECT_EQ(screen->boards.SelectedAddress(), "10.0.0.3");
+}
+
 TEST_F(DeviceList, TheListAndItsCellsAreBounded) {
   const std::string longCell(kMaxSearchCellBytes + 1, 'x');
   ReceiveBytes(QByteArray::fromStdString("IP," + longCell + ",10.0.0.1,2.3"));

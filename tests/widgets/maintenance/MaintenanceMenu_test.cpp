@@ -3,26 +3,26 @@
 #include <QAction>
 #include <QTest>
 
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/PartsFixture.h"
 
 namespace quorvane {
 namespace {
 
 using Sent = std::vector<RecordingLink::Sent>;
 
-class PopupMenu : public ScreenFixture {
+class PopupMenu : public PartsFixture {
  protected:
   void SetUp() override {
-    Show();
-    Receive(QStringLiteral("IP,A01,10.0.0.2,2.3,0"));
-    Receive(QStringLiteral("IP,厨房,10.0.0.3,2.3,1"));
+    board.List(QStringLiteral("10.0.0.2"), QStringLiteral("A01"));
+    board.List(QStringLiteral("10.0.0.3"), QStringLiteral("厨房"));
   }
 
-  // A right click on the row, then the entry chosen from the popup.
+  // The popup opened on the row (the device list opens it on a right click), then the entry
+  // chosen from it.
   void Choose(int row, const QString& caption) {
+    board.Select(row);
     person.menuChoices.push_back(caption);
-    QRect place = W().超级列表框1->visualItemRect(W().超级列表框1->topLevelItem(row));
-    QTest::mouseClick(W().超级列表框1->viewport(), Qt::RightButton, {}, place.center());
+    maintenance.Popup(QPoint(300, 180));
   }
 
   // Plays a window by closing it at once, as the title-bar button does.
@@ -33,7 +33,7 @@ class PopupMenu : public ScreenFixture {
     });
   }
 
-  MaintenanceMenu& Menu() { return screen->maintenance; }
+  MaintenanceMenu& Menu() { return maintenance; }
 };
 
 TEST_F(PopupMenu, HasItsEntriesInOrderWithSeparators) {
@@ -48,13 +48,6 @@ TEST_F(PopupMenu, HasItsEntriesInOrderWithSeparators) {
                                "设置禁止", "-", "修改WiFi连接", "-", "解锁开关", "-",
                                "上电配网状态", "-", "强制升级固件       "}));
   EXPECT_EQ(Menu().Menu().title(), QStringLiteral("复制"));
-}
-
-TEST_F(PopupMenu, RightClickWithoutASelectedRowOpensNothing) {
-  QTest::mouseClick(W().超级列表框1->viewport(), Qt::RightButton, {}, QPoint(300, 180));
-  EXPECT_TRUE(person.menus.empty());
-  EXPECT_TRUE(link.sent.empty());
-  EXPECT_TRUE(person.boxes.empty());
 }
 
 TEST_F(PopupMenu, EachEntryActsOnTheRowItWasOpenedOn) {
@@ -86,7 +79,7 @@ TEST_F(PopupMenu, EachEntryActsOnTheRowItWasOpenedOn) {
     EXPECT_EQ(person.Texts(), c.boxes);
     EXPECT_EQ(person.windows, c.windows);
     EXPECT_EQ(person.clipboard, c.clipboard);
-    EXPECT_EQ(screen->devices.SelectedRow(), 1);
+    EXPECT_EQ(board.selected, 1);
   }
 }
 
@@ -158,8 +151,7 @@ TEST_F(PopupMenu, WifiWindowOpensOnlyAfterTheWarning) {
 }
 
 TEST_F(PopupMenu, WithoutASelectedRowOnlySearchAndTheWifiWarningDoAnything) {
-  W().超级列表框1->clearSelection();
-  ASSERT_EQ(screen->devices.SelectedRow(), -1);
+  board.Select(-1);
   Menu().CopyId();
   Menu().CopyIp();
   Menu().Restart();
