@@ -21,6 +21,7 @@
 
 #include "app/Program.h"
 #include "tests/support/RawHttpServer.h"
+#include "tools/boardsim/SendFrom.h"
 
 using namespace quorvane;
 using Steady = std::chrono::steady_clock;
@@ -81,8 +82,8 @@ class Flood {
       for (int n = 0; !stopping_; ++n) {
         const std::string from =
             "127.1." + std::to_string(n / 250 % 250) + "." + std::to_string(n % 250 + 1);
-        SendFrom(from, "IP,F" + std::to_string(n) + "," + from + ",2.3,0");
-        if (n % 330 == 0) SendFrom("127.0.0.66", big);
+        Send(from, "IP,F" + std::to_string(n) + "," + from + ",2.3,0");
+        if (n % 330 == 0) Send("127.0.0.66", big);
         if (n % 1000 == 999) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     });
@@ -94,29 +95,10 @@ class Flood {
   }
 
  private:
-  // From any local address: IP_PKTINFO's ipi_spec_dst picks the source.
-  void SendFrom(const std::string& from, const std::string& text) {
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(kToolPort);
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    iovec payload{const_cast<char*>(text.data()), text.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    msghdr message{};
-    message.msg_name = &target;
-    message.msg_namelen = sizeof target;
-    message.msg_iov = &payload;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = IPPROTO_IP;
-    header->cmsg_type = IP_PKTINFO;
-    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-    in_pktinfo info{};
-    ::inet_pton(AF_INET, from.c_str(), &info.ipi_spec_dst);
-    std::memcpy(CMSG_DATA(header), &info, sizeof info);
-    ::sendmsg(fd_, &message, 0);
+  void Send(const std::string& from, const std::string& text) {
+    in_addr source{};
+    ::inet_pton(AF_INET, from.c_str(), &source);
+    SendFrom(fd_, ntohl(source.s_addr), text, INADDR_LOOPBACK, kToolPort);
   }
 
   int fd_ = -1;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "link/SplitText.h"
+#include "tools/boardsim/SendFrom.h"
 
 namespace quorvane {
 
@@ -231,29 +232,10 @@ void BoardSimulator::SendNow(const std::string& text, const QHostAddress& peer, 
   // A broadcast from an unconfigured source arrives from 0.0.0.0; answer on loopback then.
   const QHostAddress to =
       peer == QHostAddress(QHostAddress::AnyIPv4) ? QHostAddress(QHostAddress::LocalHost) : peer;
-  // From the board's own address, as a real board answers: IP_PKTINFO's ipi_spec_dst picks the
-  // source address (Qt's own sender option sets a field Linux ignores when sending).
-  sockaddr_in target{};
-  target.sin_family = AF_INET;
-  target.sin_port = htons(peerPort);
-  target.sin_addr.s_addr = htonl(to.toIPv4Address());
-  iovec payload{const_cast<char*>(text.data()), text.size()};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-  msghdr message{};
-  message.msg_name = &target;
-  message.msg_namelen = sizeof target;
-  message.msg_iov = &payload;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
-  header->cmsg_level = IPPROTO_IP;
-  header->cmsg_type = IP_PKTINFO;
-  header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-  in_pktinfo info{};
-  info.ipi_spec_dst.s_addr = htonl(QHostAddress(QString::fromStdString(from)).toIPv4Address());
-  std::memcpy(CMSG_DATA(header), &info, sizeof info);
-  ::sendmsg(static_cast<int>(socket_.socketDescriptor()), &message, 0);
+  // From the board's own address, as a real board answers.
+  SendFrom(static_cast<int>(socket_.socketDescriptor()),
+           QHostAddress(QString::fromStdString(from)).toIPv4Address(), text, to.toIPv4Address(),
+           peerPort);
 }
 
 std::string DefaultRecordFor(int workModeDigit, const std::string& customId) {

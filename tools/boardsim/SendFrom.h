@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quorvane {
+
+// Sends one datagram from any local IPv4 address (host byte order), whatever the socket is
+// bound to: IP_PKTINFO's ipi_spec_dst picks the source, as boards answer from their own
+// address. Qt's own sender option sets a field Linux ignores when sending. True when sent whole.
+bool SendFrom(int socket, std::uint32_t from, std::string_view bytes, std::uint32_t to,
+              std::uint16_t port);
+
+}  // namespace quorvane
