@@ -1,5 +1,9 @@
 #include "app/Program.h"
 
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
 #include "fleet/Discovery.h"
 
 namespace quorvane {
@@ -16,6 +20,12 @@ Program::Program(const QString& templatePath)
                    [this](const QByteArray& bytes, const QString& sender) {
                      screen.HandleDatagram(bytes, sender);
                    });
+}
+
+void Program::RunUntilClosed() {
+  const int status = QApplication::exec();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace quorvane

@@ -17,6 +17,12 @@ class Program {
  public:
   explicit Program(const QString& templatePath);
 
+  // Runs the event loop until the window closes or a termination signal quits it, then ends the
+  // process at once with the loop's status, as the exit button does: a worker still waiting on a
+  // server (the HTTP_GET test, the release notes) is not waited for, and nothing it uses is torn
+  // down under it.
+  [[noreturn]] static void RunUntilClosed();
+
   QtOperator person;
   SystemHostAddresses host;
   SystemClock clock;

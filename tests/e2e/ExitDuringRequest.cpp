@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, &program.screen.window, [&program] {
     if (program.screen.httpGet.Busy()) program.screen.window.close();
   });
-  const int status = application.exec();
-  // Said on the way out, so the test knows the loop ended before the exchange did.
-  if (program.screen.httpGet.Busy()) std::printf("request still under way\n");
-  std::fflush(stdout);
-  return status;
+  // Said when the loop has ended, so the test knows it ended before the exchange did.
+  QObject::connect(&application, &QCoreApplication::aboutToQuit, [&program] {
+    if (program.screen.httpGet.Busy()) std::printf("request still under way\n");
+  });
+  Program::RunUntilClosed();
 }

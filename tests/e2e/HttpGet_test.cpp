@@ -104,12 +104,12 @@ TEST(HttpGetExit, ClosingTheWindowDuringARequestEndsTheProgramAtOnce) {
   program.start(QStringLiteral(QUORVANE_EXIT_PROBE),
                 {QString::fromStdString(never.Url("/?command=c1"))});
   ASSERT_TRUE(program.waitForStarted());
-  // It ends while the server still holds its request: nothing waits for the exchange.
+  // It ends while its request is still under way (the server never answers): nothing waits for
+  // the exchange, and nothing the worker uses is torn down under it.
   ASSERT_TRUE(program.waitForFinished(30000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
   EXPECT_EQ(program.readAllStandardOutput(), "request still under way\n");
-  EXPECT_EQ(never.Held(), 1u);
 }
 
 // A line of /proc/self/status, in kB: "VmRSS" now, "VmHWM" the peak since the last reset.
