@@ -1,6 +1,7 @@
 // The command-line program against simulated boards on two networks (see TwoLinks.h): what it
 // finds, saves, writes and verifies, and the bytes the boards receive.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -443,6 +444,37 @@ TEST_F(FleetCli, AnImpostorIsIgnoredAndBoardTextCannotSteerTheTerminal) {
   EXPECT_EQ(files.size(), 3) << files.join(u' ').toStdString();
   EXPECT_TRUE(files.contains(QStringLiteral("Real.json")));
   EXPECT_FALSE(files.contains(QStringLiteral("Other.json")));
+}
+
+TEST_F(FleetCli, ABackupOnAFullDiskSaysSoAndLeavesNoEmptyFile) {
+  Start({{1, 10, Id(QStringLiteral("A1"))}, {1, 11, Id(QStringLiteral("A2"))}});
+  // A 64 KiB tmpfs in this test's private mount namespace, filled up but for the folder.
+  const QString disk = dir.filePath(QStringLiteral("disk"));
+  ASSERT_TRUE(QDir().mkpath(disk));
+  ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k"), 0)
+      << "run through scripts/in-netns, which gives a private mount namespace";
+  const QString out = QDir(disk).filePath(QStringLiteral("site"));
+  ASSERT_TRUE(QDir().mkpath(out));
+  WriteFile(dir, QStringLiteral("disk/site/A1.json"), "an earlier backup");
+  {
+    QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+  }
+  const CliRun run = RunCli({QStringLiteral("backup"), QStringLiteral("--out"), out,
+                             QStringLiteral("--wait"), QStringLiteral("1")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write"))) << run.err.toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("saved"))) << run.out.toStdString();
+  for (const QFileInfo& file : QDir(out).entryInfoList(QDir::Files | QDir::Hidden)) {
+    EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
+  }
+  QFile earlier(QDir(out).filePath(QStringLiteral("A1.json")));
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), "an earlier backup");
+  ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
 }
 
 TEST_F(FleetCli, TwoBackupsInOneSecondNeverShareAFolder) {
