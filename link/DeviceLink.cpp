@@ -2,7 +2,6 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <limits>
 
 #include "link/Ipv4Text.h"
 #include "link/ReceiveBuffer.h"
@@ -91,8 +90,8 @@ void DeviceLink::Turn() {
 }
 
 void DeviceLink::ReceivePending() {
-  Read(std::numeric_limits<int>::max());
   HandQueued();
+  while (Read(kDatagramsPerTurn) > 0) HandQueued();
 }
 
 int DeviceLink::Read(int limit) {
@@ -118,7 +117,7 @@ bool DeviceLink::Queue(const QNetworkDatagram& datagram) {
 
 void DeviceLink::HandQueued() {
   while (!queue_.empty()) {
-    const Received next = std::move(queue_.front());
+    Received next = std::move(queue_.front());
     queue_.pop_front();
     emit DatagramReceived(next.bytes, next.sender, next.interfaceIndex);
   }
