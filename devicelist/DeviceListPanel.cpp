@@ -60,8 +60,7 @@ void DeviceListPanel::FindDevices() {
 
 void DeviceListPanel::AddDeviceRow(const std::string& text, const std::string& sender) {
   auto answer = ParseSearchAnswer(text);
-  // A board answers from its own address; an answer naming another one is an impostor's.
-  if (!answer || (!sender.empty() && sender != answer->ip)) return;
+  if (!answer || !ComesFromItsBoard(*answer, sender)) return;
   boards_.Add(*answer);
 }
 

@@ -45,7 +45,7 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
         const std::optional<SearchAnswer> answer = ParseSearchAnswer(text);
         if (!answer) return;
         // Backups and writes go to the named address: only that board may speak for it.
-        if (sender.toStdString() != answer->ip) {
+        if (!ComesFromItsBoard(*answer, sender.toStdString())) {
           ++result.impostors;
           return;
         }

@@ -26,6 +26,12 @@ inline constexpr size_t kMaxBoards = 10000;
 // dotted IPv4 address (IsDottedIpv4).
 std::optional<SearchAnswer> ParseSearchAnswer(std::string_view text);
 
+// A board answers from its own address: an answer naming another one is an impostor's. An
+// unknown (empty) sender is not judged.
+inline bool ComesFromItsBoard(const SearchAnswer& answer, std::string_view sender) {
+  return sender.empty() || sender == answer.ip;
+}
+
 // The firmware version cell read as a number the way an operator would read it: leading
 // blanks skipped, full-width digits taken as digits, a decimal number from the start, 0 for
 // anything else.
