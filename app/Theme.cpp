@@ -24,7 +24,8 @@ QString ThemeSetup::CarriedTheme() {
 }
 
 void ThemeSetup::EnsureProgramCopy() const {
-  const QString path = PathIn(programDirectory);
+  if (place.installed) return;
+  const QString path = PathIn(place.programDirectory);
   if (QFileInfo::exists(path)) return;
   const QString carried = CarriedTheme();
   if (carried.isEmpty()) return;
@@ -33,8 +34,9 @@ void ThemeSetup::EnsureProgramCopy() const {
 }
 
 QString ThemeSetup::ResolvePath() const {
+  const QString own = place.installed ? place.DataDirectory() : place.programDirectory;
   QString path;
-  if (IsFile(PathIn(programDirectory))) path = PathIn(programDirectory);
+  if (IsFile(PathIn(own))) path = PathIn(own);
   if (IsFile(PathIn(systemDirectory))) path = PathIn(systemDirectory);
   return path;
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/Program.h"
+#include "app/QtChinese.h"
 #include "app/Theme.h"
 #include "bench/StartupProbe.h"
 
@@ -10,9 +11,10 @@ using namespace quorvane;
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   InstallScreenFont();
+  InstallQtChinese(application);
   Program program(QStringLiteral("/nonexistent/模板.ini"));
   ThemeSetup theme;
-  theme.programDirectory = QCoreApplication::applicationDirPath();
+  theme.place = ProgramPlace::Of(QCoreApplication::applicationDirPath());
   theme.Apply();
   ShownProbe probe;
   program.screen.window.installEventFilter(&probe);

@@ -21,10 +21,8 @@ std::optional<std::string> ContentOf(const QString& path) {
 
 }  // namespace
 
-QString TemplateFile::PathFor(const QString& programDirectory, const QString& configDirectory) {
-  const QString folder =
-      QFileInfo(programDirectory).isWritable() ? programDirectory : configDirectory;
-  return QDir(folder).filePath(FileName());
+QString TemplateFile::PathFor(const ProgramPlace& place, const QString& configDirectory) {
+  return QDir(place.SaveDirectory(configDirectory)).filePath(FileName());
 }
 
 bool TemplateFile::Save(const MqttTemplateValues& values) const {

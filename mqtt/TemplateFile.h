@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "files/ProgramPlace.h"
 #include "mqtt/MqttTemplate.h"
 
 namespace quorvane {
@@ -11,9 +12,9 @@ class TemplateFile {
  public:
   static QString FileName() { return QStringLiteral("模板.ini"); }
 
-  // Beside the program while its folder is writable, as operators know it; otherwise (an
-  // installed program) in the user's configuration folder.
-  static QString PathFor(const QString& programDirectory, const QString& configDirectory);
+  // Beside a program in a folder of its own, as operators know it; in the user's configuration
+  // folder for an installed one.
+  static QString PathFor(const ProgramPlace& place, const QString& configDirectory);
 
   explicit TemplateFile(QString path) : path_(std::move(path)) {}
   const QString& Path() const { return path_; }

@@ -1,6 +1,7 @@
-// Where the MQTT template lives: beside the program while its folder can be written, otherwise
-// in the user's configuration folder. The read-only folder is a read-only bind mount, which even
-// root cannot write; scripts/in-netns gives these tests a private mount namespace for it.
+// Where the MQTT template lives: beside a program in a folder of its own, otherwise (installed:
+// a data folder beside it, or a folder it cannot write) in the user's configuration folder. The
+// read-only folder is a read-only bind mount, which even root cannot write; scripts/in-netns gives
+// these tests a private mount namespace for it.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -26,11 +27,19 @@ class TemplateLocation : public testing::Test {
 };
 
 TEST_F(TemplateLocation, BesideAWritableProgram) {
-  const QString path = TemplateFile::PathFor(program, config);
+  const QString path = TemplateFile::PathFor(ProgramPlace::Of(program), config);
   EXPECT_EQ(path, QDir(program).filePath(QStringLiteral("模板.ini")));
   ASSERT_TRUE(TemplateFile(path).Save(kValues));
   EXPECT_EQ(TemplateFile(path).Load(), kValues);
   EXPECT_FALSE(QDir(config).exists());
+}
+
+TEST_F(TemplateLocation, InTheConfigurationFolderWhenInstalledThoughTheFolderIsWritable) {
+  ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("share/quorvane"))));
+  const QString path = TemplateFile::PathFor(ProgramPlace::Of(program), config);
+  EXPECT_EQ(path, QDir(config).filePath(QStringLiteral("模板.ini")));
+  ASSERT_TRUE(TemplateFile(path).Save(kValues));
+  EXPECT_EQ(QDir(program).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(TemplateLocation, InTheConfigurationFolderWhenTheProgramsFolderIsReadOnly) {
@@ -41,7 +50,7 @@ TEST_F(TemplateLocation, InTheConfigurationFolderWhenTheProgramsFolderIsReadOnly
       ::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
   ASSERT_FALSE(QFile(QDir(program).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly));
 
-  const QString path = TemplateFile::PathFor(program, config);
+  const QString path = TemplateFile::PathFor(ProgramPlace::Of(program), config);
   EXPECT_EQ(path, QDir(config).filePath(QStringLiteral("模板.ini")));
   ASSERT_TRUE(TemplateFile(path).Save(kValues));
   EXPECT_EQ(TemplateFile(path).Load(), kValues);

@@ -23,7 +23,7 @@ class Theme : public testing::Test {
   QTemporaryDir program, system;
   ThemeSetup Themed() {
     ThemeSetup setup;
-    setup.programDirectory = program.path();
+    setup.place = ProgramPlace::Of(program.path());
     setup.systemDirectory = system.path();
     return setup;
   }
@@ -55,9 +55,48 @@ TEST_F(Theme, SystemCopyWins) {
   EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QLabel { color: blue; }"));
 }
 
+// An install: <prefix>/bin and <prefix>/share/quorvane, the prefix writable (root may write
+// anywhere). The program writes nothing beside itself and reads the installed copy.
+class InstalledTheme : public Theme {
+ protected:
+  QTemporaryDir prefix;
+  QString Bin() const { return prefix.filePath(QStringLiteral("bin")); }
+  QString Data() const { return prefix.filePath(QStringLiteral("share/quorvane")); }
+  QString InstalledCopy() const {
+    return QDir(Data()).filePath(QStringLiteral("quorvane-theme.qss"));
+  }
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(Bin()));
+    ASSERT_TRUE(QDir().mkpath(Data()));
+  }
+  ThemeSetup Installed() {
+    ThemeSetup setup;
+    setup.place = ProgramPlace::Of(Bin());
+    setup.systemDirectory = system.path();
+    return setup;
+  }
+};
+
+TEST_F(InstalledTheme, ReadFromTheDataFolderAndNothingWrittenBesideTheProgram) {
+  EXPECT_TRUE(Installed().place.installed);
+  WriteFile(InstalledCopy(), "QLabel { color: green; }");
+  EXPECT_TRUE(Installed().Apply());
+  EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QLabel { color: green; }"));
+  EXPECT_EQ(QDir(Bin()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+  WriteFile(SystemCopy(), "QLabel { color: blue; }");
+  EXPECT_EQ(Installed().ResolvePath(), SystemCopy());
+}
+
+TEST_F(InstalledTheme, WithoutAnInstalledCopyThePlainLookAndStillNothingWritten) {
+  EXPECT_FALSE(Installed().Apply());
+  EXPECT_EQ(qApp->styleSheet(), QString());
+  EXPECT_EQ(QDir(Bin()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST_F(Theme, FailureLeavesThePlainLookQuietly) {
   ThemeSetup setup = Themed();
-  setup.programDirectory = program.path() + QStringLiteral("/missing/dir");
+  setup.place = ProgramPlace::Of(program.path() + QStringLiteral("/missing/dir"));
   EXPECT_FALSE(setup.Apply());
   EXPECT_EQ(qApp->styleSheet(), QString());
   EXPECT_EQ(setup.ResolvePath(), QString());
