@@ -1,0 +1,52 @@
+# The version and its release date live in one place, the package's changelog: its newest entry
+# names both. Read before project() so the build, the window title, the metadata and the
+# packages all say the same. Sets QUORVANE_VERSION, QUORVANE_RELEASE_DATE (YYYY-MM-DD) and
+# QUORVANE_RELEASE_EPOCH (seconds, for dates printed into generated pages).
+function(quorvane_read_changelog changelog)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${changelog}")
+  file(STRINGS "${changelog}" changelog_lines)
+
+  list(GET changelog_lines 0 head)
+  if(NOT head MATCHES "^quorvane \\(([0-9]+(\\.[0-9]+)+)\\) ")
+    message(FATAL_ERROR "${changelog}: the first line names no version: ${head}")
+  endif()
+  set(QUORVANE_VERSION "${CMAKE_MATCH_1}")
+
+  # The first trailer line: " -- NAME <MAIL>  Sat, 12 Dec 2026 12:00:00 +0000".
+  foreach(line IN LISTS changelog_lines)
+    if(line MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9:]+ [+-][0-9]+)$")
+      set(day "${CMAKE_MATCH_1}")
+      set(month_name "${CMAKE_MATCH_2}")
+      set(year "${CMAKE_MATCH_3}")
+      set(time_and_zone "${CMAKE_MATCH_4}")
+      break()
+    endif()
+  endforeach()
+  if(NOT DEFINED year)
+    message(FATAL_ERROR "${changelog}: the newest entry has no dated trailer line")
+  endif()
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months "${month_name}" month)
+  if(month LESS 0)
+    message(FATAL_ERROR "${changelog}: unknown month ${month_name}")
+  endif()
+  math(EXPR month "${month} + 1")
+  string(LENGTH "${day}" day_length)
+  if(day_length EQUAL 1)
+    set(day "0${day}")
+  endif()
+  if(month LESS 10)
+    set(month "0${month}")
+  endif()
+  set(QUORVANE_RELEASE_DATE "${year}-${month}-${day}")
+  execute_process(COMMAND date -u -d "${QUORVANE_RELEASE_DATE} ${time_and_zone}" +%s
+    OUTPUT_VARIABLE QUORVANE_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE date_failed)
+  if(date_failed)
+    message(FATAL_ERROR "${changelog}: cannot read the date ${QUORVANE_RELEASE_DATE} ${time_and_zone}")
+  endif()
+  set(QUORVANE_VERSION "${QUORVANE_VERSION}" PARENT_SCOPE)
+  set(QUORVANE_RELEASE_DATE "${QUORVANE_RELEASE_DATE}" PARENT_SCOPE)
+  set(QUORVANE_RELEASE_EPOCH "${QUORVANE_RELEASE_EPOCH}" PARENT_SCOPE)
+endfunction()
+quorvane_read_changelog("${CMAKE_CURRENT_LIST_DIR}/debian/changelog")

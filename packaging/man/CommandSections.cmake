@@ -1,0 +1,28 @@
+# Writes a help2man include file for quorvane-cli: its synopsis, and a COMMANDS section with
+# each command's own --help, so the manual page documents every option the program takes.
+# Usage: cmake -DCLI=path/to/quorvane-cli -DOUT=file.h2m -P CommandSections.cmake
+function(roff_verbatim text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  # A line starting with a dot or an apostrophe would be a request.
+  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+execute_process(COMMAND "${CLI}" --help OUTPUT_VARIABLE usage RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${CLI} --help failed")
+endif()
+string(REGEX MATCHALL "\n  [a-z][a-z-]*  " command_lines "${usage}")
+set(page "[SYNOPSIS]\n.B quorvane\\-cli\n.I COMMAND\n.RI [ OPTIONS ]\n\n[COMMANDS]\n")
+foreach(line IN LISTS command_lines)
+  string(STRIP "${line}" command)
+  execute_process(COMMAND "${CLI}" "${command}" --help OUTPUT_VARIABLE help RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${CLI} ${command} --help failed")
+  endif()
+  roff_verbatim("${help}" help)
+  roff_verbatim("${command}" heading)
+  string(APPEND page ".SS ${heading}\n.nf\n${help}.fi\n")
+endforeach()
+file(WRITE "${OUT}" "${page}")
