@@ -5,8 +5,9 @@ _quorvane_cli() {
   if ((COMP_CWORD == 1)); then
     words=$("$program" --help 2>/dev/null | sed -n 's/^  \([a-z][a-z-]*\)  .*/\1/p')
   elif [[ $current == -* ]]; then
+    # The option table's lines: "  --wait <SECONDS>  ..." or "  -h, --help  ...".
     words=$("$program" "${COMP_WORDS[1]}" --help 2>/dev/null |
-      grep -o -- '--[a-z][a-z-]*' | sort -u)
+      sed -n 's/^  \(-[a-zA-Z], \)\{0,1\}\(--[a-z][a-z-]*\).*/\2/p')
   else
     # Files, for settings files, password files and backup folders.
     mapfile -t COMPREPLY < <(compgen -f -- "$current")

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks what a desktop and a user meet: the three
-# programs, the menu entry, the icons and the AppStream metadata (each validated), and the
-# installed window program starting from a read-only folder and ending cleanly on SIGTERM.
-# Runs inside scripts/in-netns (the program binds the board port; the read-only folder is a bind
-# mount in the private mount namespace) and scripts/with-xvfb (a virtual X server, no screen:
-# its window is the sign that the program is up).
+# Installs the build into a fresh, writable prefix and checks what a desktop and a user meet: the
+# programs, the menu entry, the icons, the AppStream metadata (each validated), the theme and the
+# completion. Then the installed window program, as the calling user and (when that is root)
+# again as an unprivileged one: it shows its window with the installed theme, saves the MQTT
+# template with 存模板 into the user's configuration folder, ends cleanly on SIGTERM, and has
+# written nothing under the prefix, though it could have.
+# Runs inside scripts/in-netns (the program binds the board port) and scripts/with-xvfb (a
+# virtual X server, no screen: its window is the sign that the program is up).
 set -euo pipefail
 build=$1
 id=org.quorvane.Quorvane
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'umount "$work/prefix/bin" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"  # the unprivileged user runs the program from here
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
@@ -20,6 +23,8 @@ expected=(
   "share/applications/$id.desktop"
   "share/metainfo/$id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$id.svg"
+  share/quorvane/quorvane-theme.qss
+  share/bash-completion/completions/quorvane-cli
 )
 sizes=(16 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
@@ -44,19 +49,76 @@ grep -q "usage: quorvane-cli COMMAND" <<<"$help" || fail "quorvane-cli --help: $
 help=$("$prefix/bin/quorvane-boardsim" --help) || fail "quorvane-boardsim --help failed"
 grep -q "usage: quorvane-boardsim" <<<"$help" || fail "quorvane-boardsim --help: $help"
 
-# The window program from a folder nobody may write, with a home of its own.
-mount --bind "$prefix/bin" "$prefix/bin"
-mount -o remount,bind,ro "$prefix/bin"
-touch "$prefix/bin/probe" 2>/dev/null && fail "the program's folder is still writable"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME"; mkdir -m 700 "$XDG_RUNTIME_DIR"
-"$prefix/bin/quorvane" 2>"$work/stderr" & program=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program" | head -n1) ||
-  fail "the installed program never showed its window: $(cat "$work/stderr")"
-[[ $(xdotool getwindowname "$window") == QuorvaneV* ]] || fail "unexpected window title"
-grep -q '@Quorvane$' /proc/net/unix || fail "the program does not hold its single-instance name"
-kill -TERM "$program"
-set +e; wait "$program"; rc=$?; set -e
-[[ $rc -eq 0 ]] || fail "the installed program ended with $rc on SIGTERM: $(cat "$work/stderr")"
-[[ ! -s "$work/stderr" ]] || echo "the program said: $(cat "$work/stderr")"
-echo "installed into $prefix: ${#expected[@]} files, validated; the program started and ended with 0"
+# The window's layout is fixed: these are window coordinates of its controls.
+exit_button_top=(699 149 100 8)  # a band of the 退出 button above its caption
+mqtt_radio=(830 390)             # MQTT模式, which turns the page to the MQTT tools
+save_template=(685 657)          # 存模板 on that page
+theme_button=$(sed -n '/^QPushButton {/,/}/p' "$prefix/share/quorvane/quorvane-theme.qss" |
+  grep -o 'background-color: #[0-9a-f]*' | head -n1 | grep -o '#[0-9a-f]*' | tr a-f A-F)
+[[ -n "$theme_button" ]] || fail "the installed theme names no button colour"
+
+# The most frequent colour in a rectangle of a window, as #RRGGBB.
+colour_in() {
+  import -window "$1" png:- 2>/dev/null |
+    convert png:- -crop "$4x$5+$2+$3" +repage -format %c histogram:info:- |
+    sort -rn | head -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1
+}
+
+# Runs a check until it holds or SECONDS pass; false then.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+snapshot() { (cd "$prefix" && find . -printf '%p %y %s %T@ %m\n' | sort); }
+
+# Starts the installed program as the given user (its own home), checks the theme and the
+# template, and ends it.
+run_installed_as() {
+  local user=$1 home=$work/home-$1 runner=() program window colour config
+  mkdir -p "$home/runtime"; chmod 700 "$home/runtime"
+  if [[ $user == nobody ]]; then
+    chown -R 65534:65534 "$home"
+    runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  "${runner[@]}" env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" \
+    XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" \
+    "$prefix/bin/quorvane" 2>"$home/stderr" & program=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program" | head -n1) ||
+    fail "[$user] the installed program never showed its window: $(cat "$home/stderr")"
+  [[ $(xdotool getwindowname "$window") == QuorvaneV* ]] || fail "[$user] unexpected window title"
+  grep -q '@Quorvane$' /proc/net/unix || fail "[$user] the program does not hold its single-instance name"
+
+  # The pointer off every control, so no button shows its hover colour; then wait for the
+  # first frame drawn with the theme.
+  xdotool mousemove --sync 0 0
+  themed() { colour=$(colour_in "$window" "${exit_button_top[@]}"); [[ $colour == "$theme_button" ]]; }
+  wait_for 20 themed || fail "[$user] the 退出 button is $colour, not the theme's $theme_button"
+
+  config=$home/.config/quorvane/模板.ini
+  xdotool mousemove --window "$window" "${mqtt_radio[@]}" click 1
+  xdotool mousemove --window "$window" "${save_template[@]}" click 1
+  wait_for 20 test -s "$config" || fail "[$user] 存模板 wrote no $config: $(cat "$home/stderr")"
+  grep -q '^\[MQTT' "$config" || fail "[$user] the template holds no MQTT section"
+
+  kill -TERM "$program"
+  set +e; wait "$program"; local rc=$?; set -e
+  [[ $rc -eq 0 ]] || fail "[$user] the installed program ended with $rc on SIGTERM: $(cat "$home/stderr")"
+  echo "[$user] themed, template saved in its configuration folder, ended with 0"
+}
+
+before=$(snapshot)
+run_installed_as caller
+if [[ $(id -u) -eq 0 ]] && setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+  run_installed_as nobody
+else
+  echo "not root: the program ran as the calling user only"
+fi
+after=$(snapshot)
+[[ "$before" == "$after" ]] ||
+  fail "the program wrote under its prefix: $(diff <(echo "$before") <(echo "$after") | grep '^[<>]')"
+echo "installed into $prefix: ${#expected[@]} files, validated; nothing written under the prefix"
