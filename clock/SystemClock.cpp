@@ -10,7 +10,11 @@ LocalTime SystemClock::Now() const {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto sinceSecond = now - std::chrono::time_point_cast<std::chrono::seconds>(now);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);  // the same, with its arguments the other way round
+#else
   localtime_r(&seconds, &local);
+#endif
   return LocalTime{
       local.tm_year + 1900,
       local.tm_mon + 1,
