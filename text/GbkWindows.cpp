@@ -16,6 +16,11 @@ constexpr UINT kCodePage = 936;
 // bytes the Linux build does.
 bool IsPrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
 
+// glibc's GBK and Windows' code page 936 both have the euro sign as the single byte 0x80; Wine's
+// table lacks it, so it is spelled out here.
+constexpr unsigned char kEuroByte = 0x80;
+constexpr char32_t kEuro = 0x20AC;
+
 struct Character {
   char32_t code;
   size_t length;  // bytes taken
@@ -25,7 +30,8 @@ struct Character {
 std::optional<Character> DecodeGbk(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes.front());
   if (lead < 0x80) return Character{lead, 1};
-  if (lead == 0x80 || lead == 0xFF || bytes.size() < 2) return std::nullopt;
+  if (lead == kEuroByte) return Character{kEuro, 1};
+  if (lead == 0xFF || bytes.size() < 2) return std::nullopt;  // 0xFF starts nothing in GBK
   wchar_t wide[2];
   const int count = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(), 2, wide, 2);
   // Two characters: the second byte was no trail byte, so the pair is no character.
@@ -63,6 +69,7 @@ std::optional<Character> DecodeUtf8(std::string_view text) {
 // A character's GBK bytes; nothing when GBK has no form for it.
 std::optional<std::string> EncodeGbk(char32_t code) {
   if (code < 0x80) return std::string(1, static_cast<char>(code));
+  if (code == kEuro) return std::string(1, static_cast<char>(kEuroByte));
   if (code > 0xFFFF || IsPrivateUse(code)) return std::nullopt;  // GBK holds no more
   const wchar_t wide = static_cast<wchar_t>(code);
   char bytes[4];
