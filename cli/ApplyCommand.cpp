@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/Searching.h"
 #include "cli/SettingsText.h"
+#include "cli/Terminal.h"
 #include "fleet/SettingsDiff.h"
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsReader.h"
@@ -132,10 +133,19 @@ std::optional<Request> RequestOf(const QCommandLineParser& parser, Console& cons
                  {parser.isSet(QStringLiteral("dry-run")), parser.isSet(QStringLiteral("yes"))}};
 }
 
-int ApplyToAll(const std::vector<Target>& targets, const QJsonObject& wanted, ApplyChoices choices,
-               Console& console) {
-  DeviceLink link;
-  if (!LinkIsUsable(link, console)) return kFailed;
+// Nobody can answer the question for each board on a pipe, a file or a closed input: refuse
+// rather than take the silence for a no (or a yes).
+bool CanAskOrNeedNot(ApplyChoices choices, const QString& command, Console& console) {
+  if (choices.dryRun || choices.yes || InputIsTerminal()) return true;
+  console.Err(command + QStringLiteral(": standard input is not a terminal, so nobody can answer "
+                                       "the question before each write; give --yes to write "
+                                       "without asking, or --dry-run to only show the "
+                                       "differences (nothing was sent)"));
+  return false;
+}
+
+int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJsonObject& wanted,
+               ApplyChoices choices, Console& console) {
   BoardChannel channel(link);
   int counts[5] = {};
   for (const Target& target : targets) {
@@ -159,8 +169,10 @@ const QString kApplyDescription = QStringLiteral(
     "skips it when none would (\"unchanged\"), otherwise asks (unless --yes), writes the record "
     "after the same checks as the window's write, waits up to 30 s for the board to restart and "
     "answer, reads it again and compares. A board that holds anything else than what was written "
-    "is reported as failed, with the fields that differ. The exit status is 1 when any board "
-    "failed, 2 when the file or an address is not usable (then no board is touched).");
+    "is reported as failed, with the fields that differ. Without --yes or --dry-run, standard "
+    "input "
+    "must be a terminal. The exit status is 1 when any board failed, 2 when the file or an "
+    "address is not usable (then no board is touched).");
 
 }  // namespace
 
@@ -190,15 +202,23 @@ int RunApply(const QStringList& args, Console& console) {
   }
   std::optional<Request> request = RequestOf(parser, console);
   if (!request) return kBadInput;
+  if (!CanAskOrNeedNot(request->choices, QStringLiteral("apply"), console)) return kBadInput;
+  std::optional<SearchPlan> plan;
   if (all) {
-    const std::optional<BoardList> found = SearchBoards(parser, console);
+    plan = PlanSearch(parser, console, exitCode);
+    if (!plan) return exitCode;
+  }
+  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
+  if (!link) return exitCode;
+  if (plan) {
+    const std::optional<BoardList> found = SearchBoards(*plan, *link, console);
     if (!found) return kFailed;
     for (const ListedBoard& board : found->Boards()) {
       request->targets.push_back(
           {board.answer.ip, board.answer.id, SupportsParameterRead(board.answer.version)});
     }
   }
-  return ApplyToAll(request->targets, request->file.settings, request->choices, console);
+  return ApplyToAll(*link, request->targets, request->file.settings, request->choices, console);
 }
 
 int RunRestore(const QStringList& args, Console& console) {
@@ -226,7 +246,10 @@ int RunRestore(const QStringList& args, Console& console) {
     }
     request->targets.push_back({*request->file.address, {}, true});
   }
-  return ApplyToAll(request->targets, request->file.settings, request->choices, console);
+  if (!CanAskOrNeedNot(request->choices, QStringLiteral("restore"), console)) return kBadInput;
+  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
+  if (!link) return exitCode;
+  return ApplyToAll(*link, request->targets, request->file.settings, request->choices, console);
 }
 
 }  // namespace quorvane

@@ -64,7 +64,11 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
     return exitCode;
   }
   const bool chosen = parser.isSet(QStringLiteral("out"));
-  const std::optional<BoardList> found = SearchBoards(parser, console);
+  const std::optional<SearchPlan> plan = PlanSearch(parser, console, exitCode);
+  if (!plan) return exitCode;
+  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
+  if (!link) return exitCode;
+  const std::optional<BoardList> found = SearchBoards(*plan, *link, console);
   if (!found) return kFailed;
   const std::optional<QString> made =
       chosen ? MadeChosenFolder(parser.value(QStringLiteral("out")), console)
@@ -73,9 +77,7 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   const QString& out = *made;
   const QDir folder(out);
 
-  DeviceLink link;
-  if (!LinkIsUsable(link, console)) return kFailed;
-  BoardChannel channel(link);
+  BoardChannel channel(*link);
   std::set<QString> taken;
   QJsonArray index;
   QStringList silent;

@@ -1,5 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include "link/Ipv4Text.h"
 #include "text/GbkText.h"
 #include "text/PrintableText.h"
@@ -12,6 +15,11 @@ bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QSt
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Shows this help."));
   parser.addOption(help);
+  parser.addOption({QStringLiteral("port-wait"),
+                    QStringLiteral("While another program holds UDP port 8114, wait up to this "
+                                   "many seconds for it (default %1).")
+                        .arg(kDefaultPortWaitS),
+                    QStringLiteral("SECONDS")});
   const QString name = QStringLiteral("quorvane-cli ") + args.value(0);
   if (!parser.parse(args)) {
     console.Err(name + QStringLiteral(": ") + parser.errorText());
@@ -40,23 +48,59 @@ std::optional<std::string> BoardAddressArgument(const QString& text, Console& co
   return address;
 }
 
-std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& console) {
-  if (!parser.isSet(QStringLiteral("wait"))) return kDefaultSearchMs;
+namespace {
+
+// A number of seconds from 0 (or above it) up to a limit, in milliseconds; nothing after a
+// message when malformed.
+std::optional<int> SecondsMs(const QCommandLineParser& parser, const QString& name, int fallbackMs,
+                             bool zeroAllowed, int maxSeconds, Console& console) {
+  if (!parser.isSet(name)) return fallbackMs;
   bool ok = false;
-  const double seconds = parser.value(QStringLiteral("wait")).toDouble(&ok);
-  if (!ok || seconds <= 0 || seconds > 600) {
-    console.Err(QStringLiteral("--wait takes a number of seconds above 0 and up to 600"));
+  const double seconds = parser.value(name).toDouble(&ok);
+  if (!ok || seconds < 0 || (seconds == 0 && !zeroAllowed) || seconds > maxSeconds) {
+    console.Err(QStringLiteral("--%1 takes a number of seconds %2 and up to %3")
+                    .arg(name, zeroAllowed ? QStringLiteral("from 0") : QStringLiteral("above 0"))
+                    .arg(maxSeconds));
     return std::nullopt;
   }
   return static_cast<int>(seconds * 1000);
 }
 
-bool LinkIsUsable(const DeviceLink& link, Console& console) {
-  if (link.IsBound()) return true;
-  console.Err(QStringLiteral("UDP port %1 is in use by another program (the window?); boards "
-                             "answer only there, so nothing can be done")
+}  // namespace
+
+std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& console) {
+  return SecondsMs(parser, QStringLiteral("wait"), kDefaultSearchMs, false, 600, console);
+}
+
+std::unique_ptr<DeviceLink> OpenLink(const QCommandLineParser& parser, Console& console,
+                                     int& exitCode) {
+  const std::optional<int> waitMs = SecondsMs(parser, QStringLiteral("port-wait"),
+                                              kDefaultPortWaitS * 1000, true, 86400, console);
+  if (!waitMs) {
+    exitCode = kBadInput;
+    return nullptr;
+  }
+  const QDeadlineTimer deadline(*waitMs);
+  bool said = false;
+  for (;;) {
+    auto link = std::make_unique<DeviceLink>();
+    if (link->IsBound()) return link;
+    if (deadline.hasExpired()) break;
+    if (!said) {
+      console.Err(QStringLiteral("UDP port %1 is in use by another program (the window, or "
+                                 "another quorvane-cli); waiting up to %2 s for it")
+                      .arg(DeviceLink::kLocalPort)
+                      .arg(*waitMs / 1000.0));
+      said = true;
+    }
+    // The system announces no freed port: look again shortly.
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(100, deadline.remainingTime())));
+  }
+  console.Err(QStringLiteral("UDP port %1 is still in use by another program; boards answer "
+                             "only there, so nothing was sent")
                   .arg(DeviceLink::kLocalPort));
-  return false;
+  exitCode = kPortBusy;
+  return nullptr;
 }
 
 QString BoardLabel(const std::string& ip, const std::string& idGbk) {

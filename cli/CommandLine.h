@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,11 @@ inline constexpr Patience kReadPatience{1000, 3};
 inline constexpr int kDefaultSearchMs = 2000;
 inline constexpr int kRestartLimitMs = 30000;
 
-// Parses a command's arguments (args[0] is the command's name). False with the exit code set
-// when the command must end here: after --help, or with a usage error.
+inline constexpr int kDefaultPortWaitS = 300;
+
+// Parses a command's arguments (args[0] is the command's name); every command also takes
+// --port-wait SECONDS. False with the exit code set when the command must end here: after
+// --help, or with a usage error.
 bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QString& usage,
                   const QString& description, Console& console, int& exitCode);
 
@@ -27,8 +31,11 @@ std::optional<std::string> BoardAddressArgument(const QString& text, Console& co
 // The search wait of --wait SECONDS in milliseconds; nothing (after a message) when malformed.
 std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& console);
 
-// The shared endpoint on the tool's port; nothing (after a message) when another program has it.
-bool LinkIsUsable(const DeviceLink& link, Console& console);
+// The endpoint on the tool's port. While another program holds the port it waits for it, up to
+// --port-wait seconds (default 300), so runs started together take turns; nothing, after a
+// message and with the exit code set, when the port stays busy or the option is malformed.
+std::unique_ptr<DeviceLink> OpenLink(const QCommandLineParser& parser, Console& console,
+                                     int& exitCode);
 
 // "10.0.0.5 (ID Board1)" or the address alone; the ID escaped for the terminal.
 QString BoardLabel(const std::string& ip, const std::string& idGbk = {});

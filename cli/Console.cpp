@@ -10,6 +10,8 @@ void Console::Out(const QString& line) { out_ << line << Qt::endl; }
 
 void Console::Err(const QString& line) { err_ << line << Qt::endl; }
 
+void Console::Prompt(const QString& text) { err_ << text << Qt::flush; }
+
 bool Console::Confirm(const QString& question) {
   err_ << question << QStringLiteral(" [y/N] ") << Qt::flush;
   const QString answer = in_.readLine().trimmed().toLower();

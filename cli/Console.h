@@ -13,6 +13,8 @@ class Console {
 
   void Out(const QString& line);
   void Err(const QString& line);
+  // On standard error, without a line break: the answer follows on the same line.
+  void Prompt(const QString& text);
   // Asks on standard error and reads one line; only "y" or "yes" is a yes, and so is nothing
   // else when standard input has ended.
   bool Confirm(const QString& question);
@@ -24,6 +26,12 @@ class Console {
 };
 
 // What a command's exit status says.
-enum ExitCode : int { kSuccess = 0, kFailed = 1, kBadInput = 2 };
+enum ExitCode : int {
+  kSuccess = 0,
+  kFailed = 1,       // a board failed or did not answer
+  kBadInput = 2,     // nothing was sent
+  kNoInterface = 3,  // no network interface a board could be reached on
+  kPortBusy = 4,     // UDP port 8114 still held by another program after waiting
+};
 
 }  // namespace quorvane

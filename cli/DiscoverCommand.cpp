@@ -23,7 +23,11 @@ int RunDiscover(const QStringList& args, Console& console) {
                     console, exitCode)) {
     return exitCode;
   }
-  const std::optional<BoardList> boards = SearchBoards(parser, console);
+  const std::optional<SearchPlan> plan = PlanSearch(parser, console, exitCode);
+  if (!plan) return exitCode;
+  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
+  if (!link) return exitCode;
+  const std::optional<BoardList> boards = SearchBoards(*plan, *link, console);
   if (!boards) return kFailed;
   if (parser.isSet(QStringLiteral("json"))) {
     for (const ListedBoard& board : boards->Boards()) {

@@ -1,5 +1,8 @@
+#include <QFile>
+
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Terminal.h"
 #include "maintenance/WifiChecks.h"
 
 namespace quorvane {
@@ -63,9 +66,9 @@ int RunRestart(const QStringList& args, Console& console) {
                                "is silent while it restarts."),
                 1, console, exitCode);
   if (!ip) return exitCode;
-  DeviceLink link;
-  if (!LinkIsUsable(link, console)) return kFailed;
-  if (!BoardChannel(link).Tell(*ip, Command::Restart)) {
+  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
+  if (!link) return exitCode;
+  if (!BoardChannel(*link).Tell(*ip, Command::Restart)) {
     SayUnsent(*ip, console);
     return kFailed;
   }
@@ -86,9 +89,9 @@ int RunKeyLock(const QStringList& args, Console& console) {
                             "\"ks\" when they are locked, and asks again to confirm."),
       1, console, exitCode);
   if (!ip) return exitCode;
-  DeviceLink link;
-  if (!LinkIsUsable(link, console)) return kFailed;
-  BoardChannel channel(link);
+  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
+  if (!link) return exitCode;
+  BoardChannel channel(*link);
   const std::vector<ReplyKind> states = {ReplyKind::KeysUnlocked, ReplyKind::KeysLocked};
   const ReplyKind wanted = lock ? ReplyKind::KeysLocked : ReplyKind::KeysUnlocked;
   const QString state = lock ? QStringLiteral("locked") : QStringLiteral("unlocked");
@@ -139,9 +142,9 @@ int RunConfigMode(const QStringList& args, Console& console) {
   }
   const std::optional<std::string> ip = BoardAddressArgument(words[0], console);
   if (!ip) return kBadInput;
-  DeviceLink link;
-  if (!LinkIsUsable(link, console)) return kFailed;
-  BoardChannel channel(link);
+  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
+  if (!link) return exitCode;
+  BoardChannel channel(*link);
   const QString address = QString::fromStdString(*ip);
   const std::optional<ReplyKind> now =
       AskOrSay(channel, *ip, Command::QueryConfigMode,
@@ -161,22 +164,66 @@ int RunConfigMode(const QStringList& args, Console& console) {
   return kSuccess;
 }
 
+namespace {
+
+// The WiFi password: from --password-file (its first line), else from standard input (a typed
+// line that is not shown at a terminal, the first line of a pipe). Never from the command line,
+// where every user of the machine can read it.
+std::optional<QString> WifiPassword(const QCommandLineParser& parser, const QString& ssid,
+                                    Console& console) {
+  if (parser.isSet(QStringLiteral("password-file"))) {
+    const QString path = parser.value(QStringLiteral("password-file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      console.Err(
+          QStringLiteral("cannot read %1: %2 (nothing was sent)").arg(path, file.errorString()));
+      return std::nullopt;
+    }
+    QString line = QString::fromUtf8(file.readLine(64 * 1024));
+    while (line.endsWith(u'\n') || line.endsWith(u'\r')) line.chop(1);
+    return line;
+  }
+  if (InputIsTerminal()) console.Prompt(QStringLiteral("WiFi password for %1: ").arg(ssid));
+  std::optional<QString> line = ReadHiddenLine();
+  if (!line) console.Err(QStringLiteral("no password given (nothing was sent)"));
+  if (line && line->endsWith(u'\r')) line->chop(1);
+  return line;
+}
+
+}  // namespace
+
 int RunWifi(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("ADDRESS"), QStringLiteral("The board's address."));
   parser.addOption(
       {QStringLiteral("ssid"), QStringLiteral("The network's name."), QStringLiteral("S")});
-  parser.addOption(
-      {QStringLiteral("password"), QStringLiteral("The network's password."), QStringLiteral("P")});
+  parser.addOption({QStringLiteral("password-file"),
+                    QStringLiteral("Read the network's password from the first line of FILE "
+                                   "(else it is asked for, or read from standard input)."),
+                    QStringLiteral("FILE")});
+  // Only to say where the password goes instead: on the command line it is visible in ps.
+  parser.addOption({QStringLiteral("password"), QStringLiteral("Refused: see --password-file."),
+                    QStringLiteral("P")});
   int exitCode = kSuccess;
   const std::optional<std::string> ip =
-      AddressOf(parser, args, QStringLiteral("ADDRESS --ssid S --password P"),
+      AddressOf(parser, args, QStringLiteral("ADDRESS --ssid S [--password-file FILE]"),
                 QStringLiteral("Makes a board join another WiFi network (\"wifi=S|P\", answered "
-                               "\"wifi_ok\"). Neither text may be empty or hold \"|\"."),
+                               "\"wifi_ok\"). The password P comes from --password-file, or is "
+                               "asked for without being shown, or is the first line of standard "
+                               "input. Neither text may be empty or hold \"|\"."),
                 1, console, exitCode);
   if (!ip) return exitCode;
+  if (parser.isSet(QStringLiteral("password"))) {
+    console.Err(
+        QStringLiteral("--password is refused: on the command line every user of this machine "
+                       "can read it (ps). Use --password-file FILE, type it when asked, or pipe "
+                       "it to standard input (nothing was sent)"));
+    return kBadInput;
+  }
   const QString ssid = parser.value(QStringLiteral("ssid"));
-  const QString password = parser.value(QStringLiteral("password"));
+  const std::optional<QString> typed = WifiPassword(parser, ssid, console);
+  if (!typed) return kBadInput;
+  const QString& password = *typed;
   if (auto refusal = CheckWifi(ssid, password)) {
     console.Err(refusal->message + QStringLiteral(" (nothing was sent)"));
     return kBadInput;
@@ -188,9 +235,9 @@ int RunWifi(const QStringList& args, Console& console) {
                        "(nothing was sent)"));
     return kBadInput;
   }
-  DeviceLink link;
-  if (!LinkIsUsable(link, console)) return kFailed;
-  BoardChannel channel(link);
+  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
+  if (!link) return exitCode;
+  BoardChannel channel(*link);
   if (!AskOrSay(channel, *ip, *command, {ReplyKind::WifiChanged}, console)) return kFailed;
   console.Out(QString::fromStdString(*ip) + QStringLiteral(": WiFi changed (wifi_ok)"));
   return kSuccess;

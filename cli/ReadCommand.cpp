@@ -28,9 +28,9 @@ int RunRead(const QStringList& args, Console& console) {
   const std::optional<std::string> ip =
       BoardAddressArgument(parser.positionalArguments()[0], console);
   if (!ip) return kBadInput;
-  DeviceLink link;
-  if (!LinkIsUsable(link, console)) return kFailed;
-  BoardChannel channel(link);
+  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
+  if (!link) return exitCode;
+  BoardChannel channel(*link);
   const ReadResult read = ReadSettings(channel, *ip, kReadPatience);
   if (!read) {
     console.Err(read.Error());

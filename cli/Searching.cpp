@@ -3,6 +3,8 @@
 #include "cli/CommandLine.h"
 #include "fleet/Discovery.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
 QList<QCommandLineOption> SearchOptions() {
@@ -15,21 +17,40 @@ QList<QCommandLineOption> SearchOptions() {
            QStringLiteral("NAME")}};
 }
 
-std::optional<BoardList> SearchBoards(const QCommandLineParser& parser, Console& console) {
+std::optional<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console,
+                                     int& exitCode) {
   const std::optional<int> waitMs = SearchWaitMs(parser, console);
-  if (!waitMs) return std::nullopt;
+  if (!waitMs) {
+    exitCode = kBadInput;
+    return std::nullopt;
+  }
   const QString only = parser.value(QStringLiteral("interface"));
-  const std::vector<SearchTarget> targets = SearchTargets(SystemInterfaces(), only.toStdString());
-  const QString interfaces = UpInterfaceNames().join(QStringLiteral(", "));
+  const std::vector<NetworkInterface> interfaces = SystemInterfaces();
+  const QString upNames = UpInterfaceNames().join(QStringLiteral(", "));
+  const bool reachable = std::any_of(interfaces.begin(), interfaces.end(), [](const auto& i) {
+    return i.up && !i.loopback && !i.broadcasts.empty();
+  });
+  if (!reachable) {
+    console.Err(QStringLiteral("no usable network interface: none but loopback is up with an "
+                               "IPv4 broadcast address (up: %1)")
+                    .arg(upNames.isEmpty() ? QStringLiteral("none") : upNames));
+    exitCode = kNoInterface;
+    return std::nullopt;
+  }
+  std::vector<SearchTarget> targets = SearchTargets(interfaces, only.toStdString());
   if (targets.empty()) {
     console.Err(QStringLiteral("no up IPv4 interface named \"%1\" with a broadcast address; up "
                                "interfaces: %2")
-                    .arg(only, interfaces));
+                    .arg(only, upNames));
+    exitCode = kBadInput;
     return std::nullopt;
   }
-  DeviceLink link;
-  if (!LinkIsUsable(link, console)) return std::nullopt;
-  SearchResult result = Discover(link, targets, *waitMs, only);
+  return SearchPlan{std::move(targets), *waitMs, only};
+}
+
+std::optional<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& console) {
+  const std::vector<SearchTarget>& targets = plan.targets;
+  SearchResult result = Discover(link, targets, plan.waitMs, plan.onlyInterface);
   for (const SearchTarget& target : result.unsent) {
     console.Err(QStringLiteral("could not send the search to %1 (%2)")
                     .arg(QString::fromStdString(target.broadcast),
@@ -50,8 +71,8 @@ std::optional<BoardList> SearchBoards(const QCommandLineParser& parser, Console&
                         QString::fromStdString(target.interfaceName));
   }
   console.Err(QStringLiteral("no board answered within %1 s. Searched: %2. Up interfaces: %3.")
-                  .arg(*waitMs / 1000.0)
-                  .arg(tried.join(QStringLiteral(", ")), interfaces));
+                  .arg(plan.waitMs / 1000.0)
+                  .arg(tried.join(QStringLiteral(", ")), UpInterfaceNames().join(u", ")));
   console.Err(
       QStringLiteral("A board is found only on a network this machine has an address "
                      "on; check the board's network and any firewall on UDP ports "

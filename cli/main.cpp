@@ -33,16 +33,19 @@ constexpr Command kCommands[] = {
     {"wifi", RunWifi, "make a board join another WiFi network"},
 };
 
-void Usage(Console& console) {
-  console.Out(
-      QStringLiteral("usage: quorvane-cli COMMAND [OPTIONS]   (COMMAND --help for more)\n"));
+// On standard output when asked for, on standard error after a usage error.
+void Usage(Console& console, bool asked) {
+  const auto say = [&](const QString& line) { asked ? console.Out(line) : console.Err(line); };
+  say(QStringLiteral("usage: quorvane-cli COMMAND [OPTIONS]   (COMMAND --help for more)\n"));
   for (const Command& command : kCommands) {
-    console.Out(QStringLiteral("  %1%2").arg(QString::fromUtf8(command.name).leftJustified(13),
-                                             QString::fromUtf8(command.summary)));
+    say(QStringLiteral("  %1%2").arg(QString::fromUtf8(command.name).leftJustified(13),
+                                     QString::fromUtf8(command.summary)));
   }
-  console.Out(QStringLiteral(
-      "\nBoards answer on UDP port 8114, which the window uses too: run one of them at a time.\n"
-      "Exit status: 0 done, 1 a board failed or did not answer, 2 bad input (nothing sent)."));
+  say(QStringLiteral(
+      "\nBoards answer on UDP port 8114, which the window uses too: a run waits for it while "
+      "another program holds it (--port-wait).\n"
+      "Exit status: 0 done, 1 a board failed or did not answer, 2 bad input (nothing sent), 3 no "
+      "usable network interface, 4 port 8114 still busy after waiting."));
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
   const QString name = args.value(0);
   if (name.isEmpty() || name == QStringLiteral("--help") || name == QStringLiteral("-h") ||
       name == QStringLiteral("help")) {
-    Usage(console);
+    Usage(console, !name.isEmpty());
     return name.isEmpty() ? kBadInput : kSuccess;
   }
   if (name == QStringLiteral("--version")) {
@@ -67,6 +70,6 @@ int main(int argc, char** argv) {
     if (name == QString::fromUtf8(command.name)) return command.run(args, console);
   }
   console.Err(QStringLiteral("unknown command \"%1\"").arg(name));
-  Usage(console);
+  Usage(console, false);
   return kBadInput;
 }

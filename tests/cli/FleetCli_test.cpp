@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUdpSocket>
+#include <memory>
 
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsView.h"
@@ -127,12 +130,87 @@ TEST_F(FleetCli, DiscoverNamesWhatItTriedWhenNoBoardAnswers) {
   EXPECT_TRUE(run.err.contains(QStringLiteral("10.77.2.255 on qa2"))) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("Up interfaces: lo, qa1, qa2")))
       << run.err.toStdString();
+}
 
-  const CliRun unknown =
-      RunCli({QStringLiteral("discover"), QStringLiteral("--interface"), QStringLiteral("eth7")});
-  EXPECT_EQ(unknown.exitCode, 1);
-  EXPECT_TRUE(unknown.err.contains(QStringLiteral("no up IPv4 interface named \"eth7\"")))
-      << unknown.err.toStdString();
+// What a script can tell from the exit status alone, and usage errors on standard error.
+TEST_F(FleetCli, ExitCodesTellScriptsWhatHappened) {
+  Start({{1, 10, {}}});
+  struct Case {
+    const char* name;
+    QStringList wrapper;
+    QStringList args;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no command", {}, {}, 2, "usage: quorvane-cli COMMAND"},
+      {"unknown command", {}, {QStringLiteral("frobnicate")}, 2, "unknown command"},
+      {"malformed wait",
+       {},
+       {QStringLiteral("discover"), QStringLiteral("--wait"), QStringLiteral("abc")},
+       2,
+       "--wait takes a number of seconds"},
+      {"interface that is not up",
+       {},
+       {QStringLiteral("discover"), QStringLiteral("--interface"), QStringLiteral("eth7")},
+       2,
+       "no up IPv4 interface named \"eth7\""},
+      {"malformed port wait",
+       {},
+       {QStringLiteral("read"), QStringLiteral("10.77.1.10"), QStringLiteral("--port-wait"),
+        QStringLiteral("-1")},
+       2,
+       "--port-wait takes a number of seconds"},
+      {"no network interface but loopback",
+       {QStringLiteral("unshare"), QStringLiteral("-n")},
+       {QStringLiteral("backup"), QStringLiteral("--out"), dir.filePath(QStringLiteral("b"))},
+       3,
+       "no usable network interface"},
+      {"no board answers",
+       {},
+       {QStringLiteral("read"), QStringLiteral("10.77.2.99")},
+       1,
+       "no parameter record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = testing::RunCliUnder(c.wrapper, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("b"))));
+  links.Barrier(QStringLiteral("10.77.1.10"));
+  EXPECT_EQ(links.Received(), QStringList());  // the bad inputs sent nothing
+}
+
+// Runs started together take turns at port 8114 instead of failing: one waits while another
+// program holds it and goes on when it is free; one that waits too short ends with 4.
+TEST_F(FleetCli, ARunWaitsForThePortAndEndsWithFourWhenItStaysBusy) {
+  Start({{1, 10, Id(QStringLiteral("A1"))}});
+  auto holder = std::make_unique<QUdpSocket>();
+  ASSERT_TRUE(holder->bind(QHostAddress::AnyIPv4, 8114, QUdpSocket::DontShareAddress));
+
+  const CliRun busy =
+      RunCli({QStringLiteral("discover"), QStringLiteral("--port-wait"), QStringLiteral("0.3")});
+  EXPECT_EQ(busy.exitCode, 4) << busy.err.toStdString();
+  EXPECT_TRUE(busy.err.contains(QStringLiteral("UDP port 8114 is still in use")))
+      << busy.err.toStdString();
+
+  QProcess waiting;
+  waiting.setReadChannel(QProcess::StandardError);
+  waiting.start(QStringLiteral(QUORVANE_CLI),
+                {QStringLiteral("discover"), QStringLiteral("--port-wait"), QStringLiteral("60"),
+                 QStringLiteral("--wait"), QStringLiteral("0.5")});
+  QByteArray said;
+  while (!said.contains("waiting up to 60 s") && waiting.waitForReadyRead(30000)) {
+    said += waiting.readAllStandardError();
+  }
+  ASSERT_TRUE(said.contains("waiting up to 60 s")) << said.toStdString();
+  holder.reset();  // the port is free now
+  ASSERT_TRUE(waiting.waitForFinished(30000));
+  EXPECT_EQ(waiting.exitCode(), 0) << waiting.readAllStandardError().toStdString();
+  EXPECT_TRUE(waiting.readAllStandardOutput().contains("10.77.1.10"));
 }
 
 TEST_F(FleetCli, BackupSavesEveryBoardThatAnswersAndNamesTheSilentOne) {
@@ -329,12 +407,26 @@ TEST_F(FleetCli, DryRunAndARefusedQuestionWriteNothing) {
   EXPECT_TRUE(dry.out.contains(QStringLiteral("workMode: \"TcpServer\" -> \"Mqtt\"")));
   EXPECT_TRUE(dry.out.contains(QStringLiteral("would change 1, unchanged 0, failed 0")));
 
-  const CliRun declined = RunCli(
-      {QStringLiteral("apply"), file, QStringLiteral("--to"), QStringLiteral("10.77.1.10")}, "n\n");
-  EXPECT_EQ(declined.exitCode, 0);
-  EXPECT_TRUE(declined.err.contains(QStringLiteral("Write these settings to 10.77.1.10? [y/N]")));
+  // At a terminal (script(1) gives it one) the question is asked and "n" declines.
+  const CliRun declined = testing::RunProgram(
+      QStringLiteral("script"),
+      {QStringLiteral("-qec"),
+       QStringLiteral("%1 apply %2 --to 10.77.1.10").arg(QStringLiteral(QUORVANE_CLI), file),
+       QStringLiteral("/dev/null")},
+      "n\n");
+  EXPECT_EQ(declined.exitCode, 0) << declined.out.toStdString();
+  EXPECT_TRUE(declined.out.contains(QStringLiteral("Write these settings to 10.77.1.10? [y/N]")));
   EXPECT_TRUE(declined.out.contains(QStringLiteral("not confirmed 1")))
       << declined.out.toStdString();
+
+  // On a pipe nobody can answer: refused before any board is asked, for apply and restore.
+  for (const QString& command : {QStringLiteral("apply"), QStringLiteral("restore")}) {
+    const CliRun piped =
+        RunCli({command, file, QStringLiteral("--to"), QStringLiteral("10.77.1.10")}, "y\n");
+    EXPECT_EQ(piped.exitCode, 2) << command.toStdString();
+    EXPECT_TRUE(piped.err.contains(QStringLiteral("standard input is not a terminal")))
+        << piped.err.toStdString();
+  }
 
   EXPECT_EQ(SettingsOf(QStringLiteral("10.77.1.10")), before);
   links.Barrier(QStringLiteral("10.77.1.10"));
@@ -375,8 +467,10 @@ TEST_F(FleetCli, MaintenanceCommandsWaitForTheBoardsAnswers) {
     QStringList args;
     int exitCode;
     const char* says;
+    QByteArray input = {};
   };
   const QString board = QStringLiteral("10.77.2.10");
+  const QString passwordFile = WriteFile(dir, QStringLiteral("password"), "pw2\r\n");
   const Case cases[] = {
       {{QStringLiteral("lock"), board}, 0, "10.77.2.10: keys already locked"},
       {{QStringLiteral("unlock"), board}, 0, "10.77.2.10: keys unlocked"},
@@ -384,35 +478,47 @@ TEST_F(FleetCli, MaintenanceCommandsWaitForTheBoardsAnswers) {
       {{QStringLiteral("config-mode"), board, QStringLiteral("on")},
        0,
        "10.77.2.10: configuration mode on (appz_ok)"},
+      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site")},
+       0,
+       "10.77.2.10: WiFi changed (wifi_ok)",
+       "pw\n"},
       {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site"),
-        QStringLiteral("--password"), QStringLiteral("pw")},
+        QStringLiteral("--password-file"), passwordFile},
        0,
        "10.77.2.10: WiFi changed (wifi_ok)"},
-      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("a|b"),
+      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("a|b")},
+       2,
+       "WiFi名称中不能含有字符“|”，请修改！",
+       "pw\n"},
+      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site")},
+       2,
+       "WiFi密码中不能含有控制字符，请修改！",
+       "p\tw\n"},
+      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site")},
+       2,
+       "no password given"},
+      // On the command line every user of the machine could read it (ps).
+      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site"),
         QStringLiteral("--password"), QStringLiteral("pw")},
        2,
-       "WiFi名称中不能含有字符“|”，请修改！"},
-      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site"),
-        QStringLiteral("--password"), QStringLiteral("pw\n")},
-       2,
-       "WiFi密码中不能含有控制字符，请修改！"},
+       "--password is refused"},
       {{QStringLiteral("read"), QStringLiteral("10.77.2.99")},
        1,
        "no parameter record from 10.77.2.99 (asked 3 times, 1 s each)"},
   };
   for (const Case& c : cases) {
-    const CliRun run = RunCli(c.args);
+    const CliRun run = RunCli(c.args, c.input);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
     EXPECT_TRUE((run.out + run.err).contains(QString::fromUtf8(c.says)))
         << c.args.join(u' ').toStdString() << ": " << (run.out + run.err).toStdString();
   }
   links.Barrier(board);
-  EXPECT_EQ(
-      links.Received(),
-      (QStringList{board + QStringLiteral(" qh"), board + QStringLiteral(" qh"),
-                   board + QStringLiteral(" ks"), board + QStringLiteral(" qh"),
-                   board + QStringLiteral(" appz=?"), board + QStringLiteral(" appz=?"),
-                   board + QStringLiteral(" appz=1"), board + QStringLiteral(" wifi=site|pw")}));
+  EXPECT_EQ(links.Received(),
+            (QStringList{board + QStringLiteral(" qh"), board + QStringLiteral(" qh"),
+                         board + QStringLiteral(" ks"), board + QStringLiteral(" qh"),
+                         board + QStringLiteral(" appz=?"), board + QStringLiteral(" appz=?"),
+                         board + QStringLiteral(" appz=1"), board + QStringLiteral(" wifi=site|pw"),
+                         board + QStringLiteral(" wifi=site|pw2")}));
 }
 
 TEST_F(FleetCli, AnImpostorIsIgnoredAndBoardTextCannotSteerTheTerminal) {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace quorvane {
+
+// Whether a person can answer on standard input: false for a pipe, a file or a closed input,
+// as under a script, cron or Ansible.
+bool InputIsTerminal();
+
+// One line of standard input, not shown while it is typed at a terminal (a password); nothing
+// when input ended before any character.
+std::optional<QString> ReadHiddenLine();
+
+}  // namespace quorvane
