@@ -53,6 +53,12 @@ Outcome ApplyToBoard(BoardChannel& channel, const Target& target, const QJsonObj
   const auto record = EncodeParameterRecord(ParametersOf(merged));
   if (!record) return fail(QStringLiteral("refused: ") + RecordRefusalMessage(record.Error()));
   const QJsonObject written = ViewOfRecord(*DecodeParameterRecord(*record));
+  if (const QStringList dropped = UncarriedFields(wanted, written); !dropped.isEmpty()) {
+    return fail(QStringLiteral("refused: the settings of work mode %1 do not carry %2; nothing "
+                               "was written")
+                    .arg(written.value(QStringLiteral("workMode")).toString(),
+                         dropped.join(QStringLiteral(", "))));
+  }
   const std::vector<FieldChange> changes = DiffSettings(current, written);
   if (changes.empty()) {
     console.Out(label + QStringLiteral(": unchanged"));
@@ -96,6 +102,14 @@ std::optional<SettingsFile> LoadSettingsFile(const QString& path, Console& conso
   SettingsResult parsed = ReadSettingsFile(path);
   if (!parsed) {
     console.Err(QStringLiteral("%1: %2; no board was touched").arg(path, parsed.Error()));
+    return std::nullopt;
+  }
+  // A field the named work mode does not carry would be dropped on every board.
+  if (const QStringList dropped = FieldsNoBoardWouldCarry(parsed->settings); !dropped.isEmpty()) {
+    console.Err(QStringLiteral("%1: the settings of work mode %2 do not carry %3; no board was "
+                               "touched")
+                    .arg(path, parsed->settings.value(QStringLiteral("workMode")).toString(),
+                         dropped.join(QStringLiteral(", "))));
     return std::nullopt;
   }
   return std::move(*parsed);

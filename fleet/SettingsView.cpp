@@ -196,4 +196,24 @@ SettingsSnapshot SnapshotOf(const DecodedParameters& p) {
   return form;
 }
 
+QStringList UncarriedFields(const QJsonObject& wanted, const QJsonObject& written) {
+  QStringList dropped;
+  for (const SettingField& field : kSettingFields) {
+    const QString key = QString::fromUtf8(field.key);
+    if (wanted.contains(key) && !written.contains(key)) dropped << key;
+  }
+  return dropped;
+}
+
+QStringList FieldsNoBoardWouldCarry(const QJsonObject& wanted) {
+  if (!wanted.contains(QStringLiteral("workMode"))) return {};
+  // A board that carries everything the wanted values leave open: static, custom ID on.
+  DecodedParameters open;
+  open.ipMode = IpMode::Static;
+  open.customIdEnabled = true;
+  open.addressesPresent = true;
+  open.modeFieldsPresent = true;
+  return UncarriedFields(wanted, ViewOfRecord(Overlay(open, wanted)));
+}
+
 }  // namespace quorvane

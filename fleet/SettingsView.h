@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "settings/ParameterRecord.h"
@@ -27,6 +28,16 @@ std::optional<QString> CheckWanted(const QJsonObject& wanted);
 // The board's values as the window's form shows them (no addresses unless static, no custom ID
 // unless enabled) with the wanted ones put in place. The wanted values have passed CheckWanted.
 DecodedParameters Overlay(DecodedParameters current, const QJsonObject& wanted);
+
+// The wanted fields that settings written as `written` (a ViewOfRecord) do not carry: another
+// work mode's fields, a dynamic board's addresses, a disabled custom ID. Writing would drop
+// them without a word, so they are refused instead. In the order of the fields.
+QStringList UncarriedFields(const QJsonObject& wanted, const QJsonObject& written);
+
+// Those the wanted values alone rule out, whatever the board holds: when they name the work
+// mode, the fields of the other modes (and the addresses when they say Dynamic, the custom ID
+// when they disable it). Nothing when they do not name the work mode.
+QStringList FieldsNoBoardWouldCarry(const QJsonObject& wanted);
 
 // The settings as the window's write checks see a form showing them.
 SettingsSnapshot SnapshotOf(const DecodedParameters& settings);

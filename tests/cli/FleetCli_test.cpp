@@ -322,6 +322,16 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
       QStringLiteral("10.77.1.10: failed: refused: 请完整输入静态IP相关的信息！")))
       << offTheNetwork.out.toStdString();
 
+  // A field this board's mode does not carry would be dropped: refused for the board.
+  const QString dropped =
+      WriteFile(dir, QStringLiteral("dropped.json"), R"({"settings": {"mqttHost": "x"}})");
+  const CliRun notCarried = RunCli({QStringLiteral("apply"), dropped, QStringLiteral("--to"),
+                                    QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
+  EXPECT_EQ(notCarried.exitCode, 1);
+  EXPECT_TRUE(notCarried.out.contains(QStringLiteral(
+      "10.77.1.10: failed: refused: the settings of work mode TcpServer do not carry mqttHost")))
+      << notCarried.out.toStdString();
+
   // Refused before any board is asked.
   struct BadFile {
     const char* json;
@@ -332,6 +342,8 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
       {R"({"settings": {"colour": "red"}})", "unknown field \"colour\""},
       {R"({"settings": {"workMode": "mqtt"}})", "workMode: must be one of TcpClient"},
       {R"({"settings": {"serverPort": "80a"}})", "serverPort: must be decimal digits only"},
+      {R"({"settings": {"workMode": "TcpServer", "mqttHost": "x"}})",
+       "the settings of work mode TcpServer do not carry mqttHost"},
       {R"({"settings": {"ipAddress": "10.0.0"}})", "ipAddress: must be a dotted IPv4 address"},
       {R"({"settings": {"customId": "ab\u0000cd"}})", "自定义设备ID中不能含有控制字符，请修改！"},
       {R"({"settings": {"workMode": "Mqtt", "workMode": "TcpServer"}})",
@@ -378,8 +390,10 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
   EXPECT_EQ(RunCli({QStringLiteral("restart"), QStringLiteral("10.77.1.010")}).exitCode, 2);
 
   links.Barrier(QStringLiteral("10.77.1.10"));
+  // One read for each board-by-board refusal; nothing written.
   EXPECT_EQ(links.Received(),
-            (QStringList{QStringLiteral("10.77.1.10 read"), QStringLiteral("10.77.1.10 read")}));
+            (QStringList{QStringLiteral("10.77.1.10 read"), QStringLiteral("10.77.1.10 read"),
+                         QStringLiteral("10.77.1.10 read")}));
 }
 
 TEST_F(FleetCli, ApplyReportsABoardThatHoldsSomethingElseThanWasWritten) {

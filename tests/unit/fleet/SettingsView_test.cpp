@@ -165,6 +165,32 @@ TEST(SettingsView, CheckWantedNamesTheFirstBadField) {
   }
 }
 
+TEST(SettingsView, FieldsTheNamedModeDoesNotCarryAreFound) {
+  struct Case {
+    const char* wanted;
+    QStringList refused;
+  } cases[] = {
+      {R"({"workMode": "TcpServer", "mqttHost": "x", "powerOnState": "On"})",
+       {QStringLiteral("mqttHost")}},
+      {R"({"workMode": "Mqtt", "mqttHost": "x", "mqttPort": "1883"})", {}},
+      {R"({"workMode": "TcpClient", "ipMode": "Dynamic", "ipAddress": "10.0.0.5"})",
+       {QStringLiteral("ipAddress")}},
+      {R"({"workMode": "BemfaTcp", "customIdEnabled": false, "customId": "a", "bemfaKey": "k"})",
+       {QStringLiteral("customId")}},
+      {R"({"workMode": "HttpGet", "serverAddress": "h", "heartbeatMode": "None"})",
+       {QStringLiteral("serverAddress"), QStringLiteral("heartbeatMode")}},
+      {R"({"mqttHost": "x"})", {}},  // the board's mode decides: checked board by board
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wanted);
+    EXPECT_EQ(FieldsNoBoardWouldCarry(Json(c.wanted)), c.refused);
+  }
+  // Board by board: what the written settings lack.
+  EXPECT_EQ(UncarriedFields(Json(R"({"mqttHost": "x", "ipMode": "Dynamic"})"),
+                            Json(R"({"workMode": "TcpServer", "ipMode": "Dynamic"})")),
+            QStringList{QStringLiteral("mqttHost")});
+}
+
 TEST(SettingsDiff, ListsChangedFieldsInRecordOrder) {
   const QJsonObject board = Json(R"({"powerOnState": "Off", "workMode": "TcpServer",
                                      "ipMode": "Dynamic", "customIdEnabled": false})");
