@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Report.h"
 #include "cli/Searching.h"
 #include "cli/SettingsText.h"
 #include "cli/Terminal.h"
@@ -13,8 +16,6 @@ namespace quorvane {
 
 namespace {
 
-enum class Outcome { Changed, Unchanged, Failed, NotConfirmed, WouldChange };
-
 struct Target {
   std::string ip;
   std::string id;  // from the search; empty for an address given by hand
@@ -24,67 +25,83 @@ struct Target {
 struct ApplyChoices {
   bool dryRun = false;
   bool yes = false;
+  Patience patience = kReadPatience;
 };
 
-Outcome ApplyToBoard(BoardChannel& channel, const Target& target, const QJsonObject& wanted,
-                     ApplyChoices choices, Console& console) {
+BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJsonObject& wanted,
+                         ApplyChoices choices, Console& console) {
   const QString label = BoardLabel(target.ip, target.id);
-  auto fail = [&](const QString& why) {
-    console.Out(label + QStringLiteral(": failed: ") + why);
-    return Outcome::Failed;
+  BoardReport report;
+  report.address = target.ip;
+  report.idGbk = target.id;
+  auto end = [&](BoardStatus status, const QString& why = {}) {
+    report.status = status;
+    report.error = why;
+    if (!why.isEmpty()) console.Out(label + QStringLiteral(": failed: ") + why);
+    return report;
   };
   if (!target.readable) {
-    return fail(
-        QStringLiteral("firmware below 2.0; its settings cannot be read, so nothing was "
-                       "written"));
+    return end(BoardStatus::OldFirmware,
+               QStringLiteral("firmware below 2.0; its settings cannot be read, so nothing was "
+                              "written"));
   }
-  const ReadResult read = ReadSettings(channel, target.ip, kReadPatience);
-  if (!read) return fail(read.Error());
+  const ReadResult read = ReadSettings(channel, target.ip, choices.patience);
+  if (!read) return end(BoardStatus::NoAnswer, read.Error());
   const QJsonObject current = ViewOfRecord(*read);
   if (HoldsAll(current, wanted)) {
     console.Out(label + QStringLiteral(": unchanged"));
-    return Outcome::Unchanged;
+    return end(BoardStatus::Unchanged);
   }
   const DecodedParameters merged = Overlay(*read, wanted);
   // The window's own checks, in its order and with its messages.
   if (auto refusal = CheckSettings(SnapshotOf(merged))) {
-    return fail(QStringLiteral("refused: ") + refusal->message);
+    return end(BoardStatus::Refused, QStringLiteral("refused: ") + refusal->message);
   }
   const auto record = EncodeParameterRecord(ParametersOf(merged));
-  if (!record) return fail(QStringLiteral("refused: ") + RecordRefusalMessage(record.Error()));
+  if (!record) {
+    return end(BoardStatus::Refused,
+               QStringLiteral("refused: ") + RecordRefusalMessage(record.Error()));
+  }
   const QJsonObject written = ViewOfRecord(*DecodeParameterRecord(*record));
   if (const QStringList dropped = UncarriedFields(wanted, written); !dropped.isEmpty()) {
-    return fail(QStringLiteral("refused: the settings of work mode %1 do not carry %2; nothing "
-                               "was written")
-                    .arg(written.value(QStringLiteral("workMode")).toString(),
-                         dropped.join(QStringLiteral(", "))));
+    return end(BoardStatus::Refused,
+               QStringLiteral("refused: the settings of work mode %1 do not carry %2; nothing "
+                              "was written")
+                   .arg(written.value(QStringLiteral("workMode")).toString(),
+                        dropped.join(QStringLiteral(", "))));
   }
-  const std::vector<FieldChange> changes = DiffSettings(current, written);
-  if (changes.empty()) {
+  report.diff = DiffSettings(current, written);
+  if (report.diff.empty()) {
     console.Out(label + QStringLiteral(": unchanged"));
-    return Outcome::Unchanged;
+    return end(BoardStatus::Unchanged);
   }
-  console.Out(label + QStringLiteral(": %1 field(s) differ").arg(changes.size()));
-  for (const QString& line : ChangeLines(changes)) console.Out(QStringLiteral("  ") + line);
-  if (choices.dryRun) return Outcome::WouldChange;
+  console.Out(label + QStringLiteral(": %1 field(s) differ").arg(report.diff.size()));
+  for (const QString& line : ChangeLines(report.diff)) console.Out(QStringLiteral("  ") + line);
+  if (choices.dryRun) return end(BoardStatus::WouldChange);
   if (!choices.yes && !console.Confirm(QStringLiteral("Write these settings to ") + label + u'?')) {
     console.Out(label + QStringLiteral(": not written (not confirmed)"));
-    return Outcome::NotConfirmed;
+    report.status = BoardStatus::Refused;
+    report.error = QStringLiteral("not confirmed at the terminal; nothing was written");
+    return report;
   }
-  if (!channel.Tell(target.ip, *record))
-    return fail(QStringLiteral("the record could not be sent"));
+  if (!channel.Tell(target.ip, *record)) {
+    return end(BoardStatus::Failed, QStringLiteral("the record could not be sent"));
+  }
   console.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
   const ReadResult back = ReadAfterRestart(channel, target.ip, kRestartLimitMs);
-  if (!back) return fail(back.Error());
+  if (!back) return end(BoardStatus::Failed, back.Error());
   const std::vector<FieldChange> differing = DiffSettings(written, ViewOfRecord(*back));
   if (!differing.empty()) {
     console.Out(label + QStringLiteral(": failed: what it holds now differs from what was "
                                        "written (written -> read back):"));
     for (const QString& line : ChangeLines(differing)) console.Out(QStringLiteral("  ") + line);
-    return Outcome::Failed;
+    report.diff = differing;
+    report.status = BoardStatus::Failed;
+    report.error = QStringLiteral("what it holds now differs from what was written");
+    return report;
   }
   console.Out(label + QStringLiteral(": changed and verified"));
-  return Outcome::Changed;
+  return end(BoardStatus::Changed);
 }
 
 QList<QCommandLineOption> ApplyOptions() {
@@ -94,7 +111,9 @@ QList<QCommandLineOption> ApplyOptions() {
            QStringLiteral("ADDRESS")},
           {QStringLiteral("dry-run"),
            QStringLiteral("Read each board and show what would change; write nothing.")},
-          {QStringLiteral("yes"), QStringLiteral("Write without asking for each board.")}};
+          {QStringLiteral("yes"), QStringLiteral("Write without asking for each board.")},
+          TimeoutOption(),
+          JsonReportOption()};
 }
 
 // The settings file, or nothing after saying why.
@@ -142,9 +161,12 @@ std::optional<Request> RequestOf(const QCommandLineParser& parser, Console& cons
   if (!file) return std::nullopt;
   std::optional<std::vector<Target>> targets = AddressTargets(parser, console);
   if (!targets) return std::nullopt;
-  return Request{std::move(*file),
-                 std::move(*targets),
-                 {parser.isSet(QStringLiteral("dry-run")), parser.isSet(QStringLiteral("yes"))}};
+  const std::optional<Patience> patience = AnswerPatience(parser, console);
+  if (!patience) return std::nullopt;
+  return Request{
+      std::move(*file),
+      std::move(*targets),
+      {parser.isSet(QStringLiteral("dry-run")), parser.isSet(QStringLiteral("yes")), *patience}};
 }
 
 // Nobody can answer the question for each board on a pipe, a file or a closed input: refuse
@@ -161,21 +183,31 @@ bool CanAskOrNeedNot(ApplyChoices choices, const QString& command, Console& cons
 int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJsonObject& wanted,
                ApplyChoices choices, Console& console) {
   BoardChannel channel(link);
-  int counts[5] = {};
+  std::vector<BoardReport> reports;
   for (const Target& target : targets) {
-    ++counts[static_cast<int>(ApplyToBoard(channel, target, wanted, choices, console))];
+    reports.push_back(ApplyToBoard(channel, target, wanted, choices, console));
   }
-  const int failed = counts[static_cast<int>(Outcome::Failed)];
+  const auto count = [&](BoardStatus status) {
+    return std::count_if(reports.begin(), reports.end(),
+                         [&](const BoardReport& r) { return r.status == status; });
+  };
+  const auto failed = static_cast<qsizetype>(reports.size()) - count(BoardStatus::Changed) -
+                      count(BoardStatus::Unchanged) - count(BoardStatus::WouldChange);
+  const auto declined = std::count_if(reports.begin(), reports.end(), [](const BoardReport& r) {
+    return r.status == BoardStatus::Refused && r.error.startsWith(QStringLiteral("not confirmed"));
+  });
   QString summary = choices.dryRun ? QStringLiteral("would change %1, unchanged %2, failed %3")
-                                         .arg(counts[static_cast<int>(Outcome::WouldChange)])
+                                         .arg(count(BoardStatus::WouldChange))
+                                         .arg(count(BoardStatus::Unchanged))
+                                         .arg(failed)
                                    : QStringLiteral("changed %1, unchanged %2, failed %3")
-                                         .arg(counts[static_cast<int>(Outcome::Changed)]);
-  summary = summary.arg(counts[static_cast<int>(Outcome::Unchanged)]).arg(failed);
-  if (const int declined = counts[static_cast<int>(Outcome::NotConfirmed)]; declined > 0) {
-    summary += QStringLiteral(", not confirmed %1").arg(declined);
-  }
+                                         .arg(count(BoardStatus::Changed))
+                                         .arg(count(BoardStatus::Unchanged))
+                                         .arg(failed - declined);
+  if (declined > 0) summary += QStringLiteral(", not confirmed %1").arg(declined);
   console.Out(summary);
-  return failed > 0 ? kFailed : kSuccess;
+  PrintReport(reports, console);
+  return failed - declined > 0 ? kFailed : kSuccess;
 }
 
 const QString kApplyDescription = QStringLiteral(
@@ -209,6 +241,7 @@ int RunApply(const QStringList& args, Console& console) {
                     console, exitCode)) {
     return exitCode;
   }
+  console.SetJson(parser.isSet(QStringLiteral("json")));
   const bool all = parser.isSet(QStringLiteral("all"));
   if (parser.positionalArguments().size() != 1 || all == parser.isSet(QStringLiteral("to"))) {
     console.Err(QStringLiteral("apply takes one FILE and either --to ADDRESS or --all"));
@@ -247,6 +280,7 @@ int RunRestore(const QStringList& args, Console& console) {
                     console, exitCode)) {
     return exitCode;
   }
+  console.SetJson(parser.isSet(QStringLiteral("json")));
   if (parser.positionalArguments().size() != 1) {
     console.Err(QStringLiteral("restore takes one FILE"));
     return kBadInput;

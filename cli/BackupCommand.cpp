@@ -2,9 +2,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Report.h"
 #include "cli/Searching.h"
 #include "files/WholeFile.h"
 #include "fleet/BoardJson.h"
@@ -49,6 +51,8 @@ std::optional<QString> MadeNewFolder(const QString& stem, Console& console) {
 int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   QCommandLineParser parser;
   parser.addOptions(SearchOptions());
+  parser.addOption(TimeoutOption());
+  parser.addOption(JsonReportOption());
   parser.addOption({QStringLiteral("out"),
                     QStringLiteral("The folder for the files (default quorvane-backup-DATE-TIME "
                                    "in the current folder)."),
@@ -63,6 +67,9 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
                     console, exitCode)) {
     return exitCode;
   }
+  console.SetJson(parser.isSet(QStringLiteral("json")));
+  const std::optional<Patience> patience = AnswerPatience(parser, console);
+  if (!patience) return kBadInput;
   const bool chosen = parser.isSet(QStringLiteral("out"));
   const std::optional<SearchPlan> plan = PlanSearch(parser, console, exitCode);
   if (!plan) return exitCode;
@@ -80,34 +87,46 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   BoardChannel channel(*link);
   std::set<QString> taken;
   QJsonArray index;
-  QStringList silent;
-  int saved = 0;
-  int old = 0;
+  std::vector<BoardReport> reports;
   const qsizetype total = static_cast<qsizetype>(found->Boards().size());
   qsizetype done = 0;
   for (const ListedBoard& board : found->Boards()) {
     const QString label = BoardLabel(board.answer.ip, board.answer.id);
-    QJsonObject entry = BoardJson(board);
     console.Err(QStringLiteral("[%1/%2] %3 ...").arg(++done).arg(total).arg(label));
+    BoardReport report;
+    report.address = board.answer.ip;
+    report.idGbk = board.answer.id;
     if (!SupportsParameterRead(board.answer.version)) {
-      entry.insert(QStringLiteral("status"), QStringLiteral("firmware below 2.0, not read"));
-      ++old;
-    } else if (const ReadResult read = ReadSettings(channel, board.answer.ip, kReadPatience);
-               !read) {
-      entry.insert(QStringLiteral("status"), read.Error());
-      silent << label;
+      report.status = BoardStatus::OldFirmware;
+      report.error = QStringLiteral("firmware below 2.0; its settings cannot be read");
+    } else if (const ReadResult read = ReadSettings(channel, board.answer.ip, *patience); !read) {
+      report.status = BoardStatus::NoAnswer;
+      report.error = read.Error();
     } else {
       const QString name =
           BackupFileName(FromGbk(board.answer.id), QString::fromStdString(board.answer.ip), taken);
-      if (!WriteWhole(folder.filePath(name),
-                      SettingsFileText(BoardJson(board), ViewOfRecord(*read)), console)) {
+      const QJsonObject settings = ViewOfRecord(*read);
+      if (!WriteWhole(folder.filePath(name), SettingsFileText(BoardJson(board), settings),
+                      console)) {
         return kFailed;
       }
-      entry.insert(QStringLiteral("status"), QStringLiteral("saved"));
-      entry.insert(QStringLiteral("file"), name);
-      ++saved;
+      report.more.insert(QStringLiteral("file"), name);
+      // Kept byte for byte, but the write checks would refuse to send it back as it is.
+      if (const std::optional<QString> why = CheckWanted(settings)) {
+        report.status = BoardStatus::NotRestorable;
+        report.error = *why;
+      } else {
+        report.status = BoardStatus::Saved;
+      }
+    }
+    QJsonObject entry = BoardJson(board);
+    entry.insert(QStringLiteral("status"), QString::fromUtf8(StatusName(report.status)));
+    if (!report.error.isEmpty()) entry.insert(QStringLiteral("error"), report.error);
+    if (report.more.contains(QStringLiteral("file"))) {
+      entry.insert(QStringLiteral("file"), report.more.value(QStringLiteral("file")));
     }
     index.append(entry);
+    reports.push_back(std::move(report));
   }
   const QJsonObject indexDocument{{QStringLiteral("written"), LocalTimeText(clock.Now())},
                                   {QStringLiteral("boards"), index}};
@@ -115,13 +134,26 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
                   QJsonDocument(indexDocument).toJson(QJsonDocument::Indented), console)) {
     return kFailed;
   }
+  const auto count = [&](BoardStatus status) {
+    return std::count_if(reports.begin(), reports.end(),
+                         [&](const BoardReport& r) { return r.status == status; });
+  };
+  const auto saved = count(BoardStatus::Saved) + count(BoardStatus::NotRestorable);
   console.Out(QStringLiteral("saved %1 of %2 boards in %3").arg(saved).arg(total).arg(out));
-  if (old > 0) console.Out(QStringLiteral("firmware below 2.0, not read: %1").arg(old));
-  if (!silent.isEmpty()) {
-    console.Out(QStringLiteral("no answer: ") + silent.join(QStringLiteral(", ")));
-    return kFailed;
+  if (const auto old = count(BoardStatus::OldFirmware); old > 0) {
+    console.Out(QStringLiteral("firmware below 2.0, not read: %1").arg(old));
   }
-  return kSuccess;
+  QStringList silent;
+  for (const BoardReport& report : reports) {
+    if (report.status == BoardStatus::NoAnswer) silent << BoardLabel(report.address, report.idGbk);
+    if (report.status == BoardStatus::NotRestorable) {
+      console.Out(BoardLabel(report.address, report.idGbk) +
+                  QStringLiteral(": saved, but cannot be restored as it is: ") + report.error);
+    }
+  }
+  if (!silent.isEmpty()) console.Out(QStringLiteral("no answer: ") + silent.join(u", "));
+  PrintReport(reports, console);
+  return silent.isEmpty() ? kSuccess : kFailed;
 }
 
 }  // namespace quorvane

@@ -68,6 +68,29 @@ std::optional<int> SecondsMs(const QCommandLineParser& parser, const QString& na
 
 }  // namespace
 
+QCommandLineOption JsonReportOption() {
+  return {QStringLiteral("json"),
+          QStringLiteral("Print one JSON document: {\"boards\": [...], \"summary\": {...}} "
+                         "(described by quorvane-cli.schema.json); the words for people go to "
+                         "standard error.")};
+}
+
+QCommandLineOption TimeoutOption() {
+  return {QStringLiteral("timeout"),
+          QStringLiteral("How long to wait for each answer of a board, in seconds (default "
+                         "%1; asked %2 times).")
+              .arg(kReadPatience.waitMs / 1000)
+              .arg(kReadPatience.attempts),
+          QStringLiteral("SECONDS")};
+}
+
+std::optional<Patience> AnswerPatience(const QCommandLineParser& parser, Console& console) {
+  const std::optional<int> waitMs =
+      SecondsMs(parser, QStringLiteral("timeout"), kReadPatience.waitMs, false, 600, console);
+  if (!waitMs) return std::nullopt;
+  return Patience{*waitMs, kReadPatience.attempts};
+}
+
 std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& console) {
   return SecondsMs(parser, QStringLiteral("wait"), kDefaultSearchMs, false, 600, console);
 }

@@ -28,6 +28,15 @@ bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QSt
 // A board's address as the command line takes it: dotted IPv4 of one host; nothing is resolved.
 std::optional<std::string> BoardAddressArgument(const QString& text, Console& console);
 
+// --json: the run's one JSON document on standard output (cli/Report.h); ParseCommand then
+// turns the console to it.
+QCommandLineOption JsonReportOption();
+
+// --timeout SECONDS: how long to wait for each answer of a board (default 1; asked 3 times).
+QCommandLineOption TimeoutOption();
+// The patience --timeout asks for; nothing (after a message) when malformed.
+std::optional<Patience> AnswerPatience(const QCommandLineParser& parser, Console& console);
+
 // The search wait of --wait SECONDS in milliseconds; nothing (after a message) when malformed.
 std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& console);
 

@@ -6,7 +6,9 @@ namespace quorvane {
 
 Console::Console() : out_(stdout), err_(stderr), in_(stdin) {}
 
-void Console::Out(const QString& line) { out_ << line << Qt::endl; }
+void Console::Out(const QString& line) { (json_ ? err_ : out_) << line << Qt::endl; }
+
+void Console::Document(const QString& text) { out_ << text << Qt::flush; }
 
 void Console::Err(const QString& line) { err_ << line << Qt::endl; }
 

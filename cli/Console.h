@@ -11,6 +11,12 @@ class Console {
  public:
   Console();
 
+  // With --json the run's one document goes to standard output and the words meant for people
+  // go to standard error with the progress.
+  void SetJson(bool json) { json_ = json; }
+  bool Json() const { return json_; }
+  void Document(const QString& text);
+
   void Out(const QString& line);
   void Err(const QString& line);
   // On standard error, without a line break: the answer follows on the same line.
@@ -23,6 +29,7 @@ class Console {
   QTextStream out_;
   QTextStream err_;
   QTextStream in_;
+  bool json_ = false;
 };
 
 // What a command's exit status says.

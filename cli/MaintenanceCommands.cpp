@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Report.h"
 #include "cli/Terminal.h"
 #include "maintenance/WifiChecks.h"
 
@@ -25,33 +26,85 @@ std::optional<std::string> AddressOf(QCommandLineParser& parser, const QStringLi
   return ip;
 }
 
-void SayUnsent(const std::string& ip, Console& console) {
-  console.Err(QStringLiteral("could not send to ") + QString::fromStdString(ip));
-}
+// One board's command: asks with the run's patience and reports the end once, in words for
+// people and, with --json, as the run's document.
+class BoardRun {
+ public:
+  BoardRun(std::string ip, Patience patience, Console& console)
+      : ip_(std::move(ip)), patience_(patience), console_(console) {}
 
-QString NoAnswer(const std::string& ip, const QString& command) {
-  return QStringLiteral("no answer from %1 to \"%2\" (asked %3 times, %4 s each)")
-      .arg(QString::fromStdString(ip), command)
-      .arg(kReadPatience.attempts)
-      .arg(kReadPatience.waitMs / 1000.0);
-}
+  const std::string& Ip() const { return ip_; }
+  QString Address() const { return QString::fromStdString(ip_); }
 
-// Asks and reports a missing answer; the answer's kind, or nothing then.
-std::optional<ReplyKind> AskOrSay(BoardChannel& channel, const std::string& ip,
-                                  const std::string& command, const std::vector<ReplyKind>& kinds,
-                                  Console& console) {
-  const Answer answer = channel.Ask(ip, command, kinds, kReadPatience);
-  if (!answer.sent) {
-    SayUnsent(ip, console);
-  } else if (!answer.kind) {
-    console.Err(NoAnswer(ip, QString::fromStdString(command)));
+  // The answer's kind; nothing (said, and remembered for Missed) when it could not be sent or
+  // no answer came.
+  std::optional<ReplyKind> Ask(BoardChannel& channel, const std::string& command,
+                               const std::vector<ReplyKind>& kinds) {
+    const Answer answer = channel.Ask(ip_, command, kinds, patience_);
+    if (!answer.sent) {
+      Miss(BoardStatus::Failed, QStringLiteral("could not send to ") + Address());
+    } else if (!answer.kind) {
+      Miss(BoardStatus::NoAnswer,
+           QStringLiteral("no answer from %1 to \"%2\" (asked %3 times, %4 s each)")
+               .arg(Address(), QString::fromStdString(command))
+               .arg(patience_.attempts)
+               .arg(patience_.waitMs / 1000.0));
+    }
+    return answer.kind;
   }
-  return answer.kind;
+  std::optional<ReplyKind> Ask(BoardChannel& channel, Command command,
+                               const std::vector<ReplyKind>& kinds) {
+    return Ask(channel, std::string(CommandText(command)), kinds);
+  }
+  bool Tell(BoardChannel& channel, Command command) {
+    if (channel.Tell(ip_, command)) return true;
+    Miss(BoardStatus::Failed, QStringLiteral("could not send to ") + Address());
+    return false;
+  }
+
+  // Says the outcome (a line on standard output; an error on standard error) and returns the
+  // exit status.
+  int End(BoardStatus status, const QString& line, const QString& error = {}) {
+    if (!line.isEmpty()) console_.Out(line);
+    BoardReport report;
+    report.address = ip_;
+    report.status = status;
+    report.error = error;
+    PrintReport({report}, console_);
+    const bool done = status == BoardStatus::Changed || status == BoardStatus::Unchanged ||
+                      status == BoardStatus::Sent;
+    return done ? kSuccess : kFailed;
+  }
+  // Ends with what the last Ask or Tell missed.
+  int Missed() { return End(missed_, {}, error_); }
+
+ private:
+  void Miss(BoardStatus status, const QString& error) {
+    console_.Err(error);
+    missed_ = status;
+    error_ = error;
+  }
+
+  std::string ip_;
+  Patience patience_;
+  Console& console_;
+  BoardStatus missed_ = BoardStatus::Failed;
+  QString error_;
+};
+
+// --json and, for commands that wait for answers, --timeout; read after parsing. Nothing after
+// a message when --timeout is malformed.
+void AddReportOptions(QCommandLineParser& parser, bool asks) {
+  parser.addOption(JsonReportOption());
+  if (asks) parser.addOption(TimeoutOption());
 }
 
-std::optional<ReplyKind> AskOrSay(BoardChannel& channel, const std::string& ip, Command command,
-                                  const std::vector<ReplyKind>& kinds, Console& console) {
-  return AskOrSay(channel, ip, std::string(CommandText(command)), kinds, console);
+std::optional<BoardRun> StartRun(const QCommandLineParser& parser, const std::string& ip,
+                                 Console& console) {
+  console.SetJson(parser.isSet(QStringLiteral("json")));
+  const std::optional<Patience> patience = AnswerPatience(parser, console);
+  if (!patience) return std::nullopt;
+  return BoardRun(ip, *patience, console);
 }
 
 }  // namespace
@@ -59,62 +112,60 @@ std::optional<ReplyKind> AskOrSay(BoardChannel& channel, const std::string& ip, 
 int RunRestart(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("ADDRESS"), QStringLiteral("The board's address."));
+  AddReportOptions(parser, false);
   int exitCode = kSuccess;
   const std::optional<std::string> ip =
-      AddressOf(parser, args, QStringLiteral("ADDRESS"),
+      AddressOf(parser, args, QStringLiteral("ADDRESS [--json]"),
                 QStringLiteral("Restarts a board (\"rest\"). Boards do not answer it; the board "
                                "is silent while it restarts."),
                 1, console, exitCode);
   if (!ip) return exitCode;
+  std::optional<BoardRun> run = StartRun(parser, *ip, console);
+  if (!run) return kBadInput;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
-  if (!BoardChannel(*link).Tell(*ip, Command::Restart)) {
-    SayUnsent(*ip, console);
-    return kFailed;
-  }
-  console.Out(QString::fromStdString(*ip) + QStringLiteral(": restart sent"));
-  return kSuccess;
+  BoardChannel channel(*link);
+  if (!run->Tell(channel, Command::Restart)) return run->Missed();
+  return run->End(BoardStatus::Sent, run->Address() + QStringLiteral(": restart sent"));
 }
 
 int RunKeyLock(const QStringList& args, Console& console) {
   const bool lock = args.value(0) == QStringLiteral("lock");
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("ADDRESS"), QStringLiteral("The board's address."));
+  AddReportOptions(parser, true);
   int exitCode = kSuccess;
   const std::optional<std::string> ip = AddressOf(
-      parser, args, QStringLiteral("ADDRESS"),
+      parser, args, QStringLiteral("ADDRESS [--timeout SECONDS] [--json]"),
       lock ? QStringLiteral("Locks a board's push-buttons: asks their state (\"qh\"), sends "
                             "\"sd\" when they are unlocked, and asks again to confirm.")
            : QStringLiteral("Unlocks a board's push-buttons: asks their state (\"qh\"), sends "
                             "\"ks\" when they are locked, and asks again to confirm."),
       1, console, exitCode);
   if (!ip) return exitCode;
+  std::optional<BoardRun> run = StartRun(parser, *ip, console);
+  if (!run) return kBadInput;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
   BoardChannel channel(*link);
   const std::vector<ReplyKind> states = {ReplyKind::KeysUnlocked, ReplyKind::KeysLocked};
   const ReplyKind wanted = lock ? ReplyKind::KeysLocked : ReplyKind::KeysUnlocked;
   const QString state = lock ? QStringLiteral("locked") : QStringLiteral("unlocked");
-  const QString address = QString::fromStdString(*ip);
-  std::optional<ReplyKind> now = AskOrSay(channel, *ip, Command::QueryKeys, states, console);
-  if (!now) return kFailed;
+  std::optional<ReplyKind> now = run->Ask(channel, Command::QueryKeys, states);
+  if (!now) return run->Missed();
   if (*now == wanted) {
-    console.Out(address + QStringLiteral(": keys already ") + state);
-    return kSuccess;
+    return run->End(BoardStatus::Unchanged,
+                    run->Address() + QStringLiteral(": keys already ") + state);
   }
-  if (!channel.Tell(*ip, lock ? Command::LockKeys : Command::UnlockKeys)) {
-    SayUnsent(*ip, console);
-    return kFailed;
-  }
-  now = AskOrSay(channel, *ip, Command::QueryKeys, states, console);
-  if (!now) return kFailed;
+  if (!run->Tell(channel, lock ? Command::LockKeys : Command::UnlockKeys)) return run->Missed();
+  now = run->Ask(channel, Command::QueryKeys, states);
+  if (!now) return run->Missed();
   if (*now != wanted) {
-    console.Out(address + QStringLiteral(": failed: the board still reports its keys ") +
-                (lock ? QStringLiteral("unlocked") : QStringLiteral("locked")));
-    return kFailed;
+    const QString why = QStringLiteral("the board still reports its keys ") +
+                        (lock ? QStringLiteral("unlocked") : QStringLiteral("locked"));
+    return run->End(BoardStatus::Failed, run->Address() + QStringLiteral(": failed: ") + why, why);
   }
-  console.Out(address + QStringLiteral(": keys ") + state);
-  return kSuccess;
+  return run->End(BoardStatus::Changed, run->Address() + QStringLiteral(": keys ") + state);
 }
 
 int RunConfigMode(const QStringList& args, Console& console) {
@@ -123,8 +174,9 @@ int RunConfigMode(const QStringList& args, Console& console) {
   parser.addPositionalArgument(QStringLiteral("on|off"),
                                QStringLiteral("Switch it on or off; without it, only ask."),
                                QStringLiteral("[on|off]"));
+  AddReportOptions(parser, true);
   int exitCode = kSuccess;
-  const QString usage = QStringLiteral("ADDRESS [on|off]");
+  const QString usage = QStringLiteral("ADDRESS [on|off] [--timeout SECONDS] [--json]");
   if (!ParseCommand(parser, args, usage,
                     QStringLiteral("Power-up configuration mode (a board that has not joined its "
                                    "WiFi 30 s after power-up enters its configuration state): "
@@ -142,26 +194,25 @@ int RunConfigMode(const QStringList& args, Console& console) {
   }
   const std::optional<std::string> ip = BoardAddressArgument(words[0], console);
   if (!ip) return kBadInput;
+  std::optional<BoardRun> run = StartRun(parser, *ip, console);
+  if (!run) return kBadInput;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
   BoardChannel channel(*link);
-  const QString address = QString::fromStdString(*ip);
-  const std::optional<ReplyKind> now =
-      AskOrSay(channel, *ip, Command::QueryConfigMode,
-               {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn}, console);
-  if (!now) return kFailed;
+  const std::optional<ReplyKind> now = run->Ask(
+      channel, Command::QueryConfigMode, {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn});
+  if (!now) return run->Missed();
   const bool on = *now == ReplyKind::ConfigModeOn;
   if (words.size() == 1 || (words[1] == QStringLiteral("on")) == on) {
-    console.Out(address + QStringLiteral(": configuration mode ") +
-                (on ? QStringLiteral("on") : QStringLiteral("off")) +
-                (words.size() == 1 ? QString() : QStringLiteral(" already")));
-    return kSuccess;
+    return run->End(BoardStatus::Unchanged,
+                    run->Address() + QStringLiteral(": configuration mode ") +
+                        (on ? QStringLiteral("on") : QStringLiteral("off")) +
+                        (words.size() == 1 ? QString() : QStringLiteral(" already")));
   }
   const Command command = on ? Command::ConfigModeOff : Command::ConfigModeOn;
-  if (!AskOrSay(channel, *ip, command, {ReplyKind::ConfigModeSet}, console)) return kFailed;
-  console.Out(address + QStringLiteral(": configuration mode ") + words[1] +
-              QStringLiteral(" (appz_ok)"));
-  return kSuccess;
+  if (!run->Ask(channel, command, {ReplyKind::ConfigModeSet})) return run->Missed();
+  return run->End(BoardStatus::Changed, run->Address() + QStringLiteral(": configuration mode ") +
+                                            words[1] + QStringLiteral(" (appz_ok)"));
 }
 
 namespace {
@@ -204,15 +255,20 @@ int RunWifi(const QStringList& args, Console& console) {
   // Only to say where the password goes instead: on the command line it is visible in ps.
   parser.addOption({QStringLiteral("password"), QStringLiteral("Refused: see --password-file."),
                     QStringLiteral("P")});
+  AddReportOptions(parser, true);
   int exitCode = kSuccess;
   const std::optional<std::string> ip =
-      AddressOf(parser, args, QStringLiteral("ADDRESS --ssid S [--password-file FILE]"),
+      AddressOf(parser, args,
+                QStringLiteral("ADDRESS --ssid S [--password-file FILE] [--timeout SECONDS] "
+                               "[--json]"),
                 QStringLiteral("Makes a board join another WiFi network (\"wifi=S|P\", answered "
                                "\"wifi_ok\"). The password P comes from --password-file, or is "
                                "asked for without being shown, or is the first line of standard "
                                "input. Neither text may be empty or hold \"|\"."),
                 1, console, exitCode);
   if (!ip) return exitCode;
+  std::optional<BoardRun> run = StartRun(parser, *ip, console);
+  if (!run) return kBadInput;
   if (parser.isSet(QStringLiteral("password"))) {
     console.Err(
         QStringLiteral("--password is refused: on the command line every user of this machine "
@@ -238,9 +294,9 @@ int RunWifi(const QStringList& args, Console& console) {
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
   BoardChannel channel(*link);
-  if (!AskOrSay(channel, *ip, *command, {ReplyKind::WifiChanged}, console)) return kFailed;
-  console.Out(QString::fromStdString(*ip) + QStringLiteral(": WiFi changed (wifi_ok)"));
-  return kSuccess;
+  if (!run->Ask(channel, *command, {ReplyKind::WifiChanged})) return run->Missed();
+  return run->End(BoardStatus::Changed,
+                  run->Address() + QStringLiteral(": WiFi changed (wifi_ok)"));
 }
 
 }  // namespace quorvane

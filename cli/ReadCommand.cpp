@@ -13,12 +13,15 @@ int RunRead(const QStringList& args, Console& console) {
   parser.addPositionalArgument(QStringLiteral("ADDRESS"), QStringLiteral("The board's address."));
   parser.addOption({QStringLiteral("json"),
                     QStringLiteral("Print the settings as a settings file (what apply takes).")});
+  parser.addOption(TimeoutOption());
   int exitCode = kSuccess;
-  if (!ParseCommand(parser, args, QStringLiteral("ADDRESS [--json]"),
-                    QStringLiteral("Reads a board's settings: sends \"read\" and waits 1 s for the "
-                                   "parameter record, asking 3 times in all. Prints the fields "
-                                   "the record carries, by the names settings files use."),
-                    console, exitCode)) {
+  if (!ParseCommand(
+          parser, args, QStringLiteral("ADDRESS [--timeout SECONDS] [--json]"),
+          QStringLiteral(
+              "Reads a board's settings: sends \"read\" and waits 1 s (--timeout) for the "
+              "parameter record, asking 3 times in all. Prints the fields "
+              "the record carries, by the names settings files use."),
+          console, exitCode)) {
     return exitCode;
   }
   if (parser.positionalArguments().size() != 1) {
@@ -28,10 +31,12 @@ int RunRead(const QStringList& args, Console& console) {
   const std::optional<std::string> ip =
       BoardAddressArgument(parser.positionalArguments()[0], console);
   if (!ip) return kBadInput;
+  const std::optional<Patience> patience = AnswerPatience(parser, console);
+  if (!patience) return kBadInput;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
   BoardChannel channel(*link);
-  const ReadResult read = ReadSettings(channel, *ip, kReadPatience);
+  const ReadResult read = ReadSettings(channel, *ip, *patience);
   if (!read) {
     console.Err(read.Error());
     return kFailed;

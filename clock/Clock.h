@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-// A reading of the local wall clock, as a person reads it: no time zone attached.
+// A reading of the local wall clock, as a person reads it, and how far it is ahead of UTC.
 struct LocalTime {
   int year = 1970;
   int month = 1;  // 1..12
@@ -11,6 +11,7 @@ struct LocalTime {
   int minute = 0;
   int second = 0;
   int millisecond = 0;  // 0..999
+  int utcOffsetSeconds = 0;
 };
 
 // The local clock, replaceable so that tests can set the time.

@@ -12,8 +12,11 @@ LocalTime SystemClock::Now() const {
   std::tm local{};
 #ifdef _WIN32
   localtime_s(&local, &seconds);  // the same, with its arguments the other way round
+  std::tm copy = local;
+  const auto offset = static_cast<int>(_mkgmtime(&copy) - seconds);
 #else
   localtime_r(&seconds, &local);
+  const auto offset = static_cast<int>(local.tm_gmtoff);
 #endif
   return LocalTime{
       local.tm_year + 1900,
@@ -22,7 +25,8 @@ LocalTime SystemClock::Now() const {
       local.tm_hour,
       local.tm_min,
       local.tm_sec,
-      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count())};
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count()),
+      offset};
 }
 
 }  // namespace quorvane

@@ -1,5 +1,7 @@
 #include "fleet/SettingsFile.h"
 
+#include <cstdlib>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -88,9 +90,12 @@ QString BackupFolderName(const LocalTime& now) {
 }
 
 QString LocalTimeText(const LocalTime& time) {
-  return QStringLiteral("%1-%2-%3T%4:%5:%6")
+  const int offsetMinutes = std::abs(time.utcOffsetSeconds) / 60;
+  return QStringLiteral("%1-%2-%3T%4:%5:%6%7%8:%9")
       .arg(time.year, 4, 10, QChar(u'0'))
-      .arg(Two(time.month), Two(time.day), Two(time.hour), Two(time.minute), Two(time.second));
+      .arg(Two(time.month), Two(time.day), Two(time.hour), Two(time.minute), Two(time.second),
+           time.utcOffsetSeconds < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+           Two(offsetMinutes / 60), Two(offsetMinutes % 60));
 }
 
 QString BackupFileName(const QString& id, const QString& address, std::set<QString>& taken) {

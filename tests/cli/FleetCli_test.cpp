@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <memory>
@@ -259,7 +260,8 @@ TEST_F(FleetCli, BackupSavesEveryBoardThatAnswersAndNamesTheSilentOne) {
       ++saved;
     } else {
       EXPECT_EQ(entry.value(QStringLiteral("address")), QStringLiteral("10.77.2.11"));
-      EXPECT_TRUE(entry.value(QStringLiteral("status"))
+      EXPECT_EQ(entry.value(QStringLiteral("status")), QStringLiteral("no_answer"));
+      EXPECT_TRUE(entry.value(QStringLiteral("error"))
                       .toString()
                       .startsWith(QStringLiteral("no parameter record")));
     }
@@ -271,6 +273,106 @@ constexpr char kMqttWanted[] = R"({"settings": {
   "powerOnState": "On", "workMode": "Mqtt", "mqttHost": "broker.site", "mqttPort": "1883",
   "mqttAccount": "", "mqttPassword": "", "mqttClientId": "dev01",
   "mqttSubscribeTopic": "relay/in", "mqttPublishTopic": "relay/out"}})";
+
+// Checks a document against the schema file with Debian's python3-jsonschema.
+void ExpectFollowsSchema(const QString& json, const QTemporaryDir& dir) {
+  const QString path = WriteFile(dir, QStringLiteral("document.json"), json.toUtf8());
+  const CliRun check =
+      testing::RunProgram(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-m"),
+                           QStringLiteral("jsonschema"), QStringLiteral("-i"), path,
+                           QStringLiteral(QUORVANE_CLI_SCHEMA)});
+  EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString()
+                               << json.toStdString();
+}
+
+QJsonObject BoardOf(const CliRun& run, int index = 0) {
+  return QJsonDocument::fromJson(run.out.toUtf8())
+      .object()
+      .value(QStringLiteral("boards"))
+      .toArray()
+      .at(index)
+      .toObject();
+}
+
+// With --json every command but read and discover prints one document a script can read, the
+// same for each: boards with their status, and a summary.
+TEST_F(FleetCli, ScriptsGetOneJsonDocumentThatFollowsTheSchema) {
+  Start({{1, 10, Id(QStringLiteral("A1")) + Mode(2)},
+         {1, 11, Id(QStringLiteral("A2")) + QStringList{QStringLiteral("--no-read")}}});
+  const QString file = WriteFile(dir, QStringLiteral("mqtt.json"), kMqttWanted);
+  const QString board = QStringLiteral("10.77.1.10");
+  const QStringList json{QStringLiteral("--json")};
+
+  const CliRun dry = RunCli(QStringList{QStringLiteral("apply"), file, QStringLiteral("--to"),
+                                        board, QStringLiteral("--dry-run")} +
+                            json);
+  EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+  ExpectFollowsSchema(dry.out, dir);
+  EXPECT_EQ(BoardOf(dry).value(QStringLiteral("status")), QStringLiteral("would_change"));
+  EXPECT_EQ(BoardOf(dry).value(QStringLiteral("changed")), false);
+  EXPECT_EQ(BoardOf(dry).value(QStringLiteral("diff")).toObject().value(QStringLiteral("workMode")),
+            (QJsonArray{QStringLiteral("TcpServer"), QStringLiteral("Mqtt")}));
+  EXPECT_TRUE(dry.err.contains(QStringLiteral("would change 1")));  // the words go to stderr
+
+  const CliRun write = RunCli(QStringList{QStringLiteral("apply"), file, QStringLiteral("--to"),
+                                          board, QStringLiteral("--yes")} +
+                              json);
+  EXPECT_EQ(write.exitCode, 0) << write.err.toStdString();
+  ExpectFollowsSchema(write.out, dir);
+  EXPECT_EQ(BoardOf(write).value(QStringLiteral("status")), QStringLiteral("changed"));
+  EXPECT_EQ(BoardOf(write).value(QStringLiteral("changed")), true);
+
+  const CliRun again = RunCli(QStringList{QStringLiteral("apply"), file, QStringLiteral("--to"),
+                                          board, QStringLiteral("--yes")} +
+                              json);
+  ExpectFollowsSchema(again.out, dir);
+  EXPECT_EQ(BoardOf(again).value(QStringLiteral("status")), QStringLiteral("unchanged"));
+  EXPECT_EQ(QJsonDocument::fromJson(again.out.toUtf8()).object().value(QStringLiteral("summary")),
+            (QJsonObject{{QStringLiteral("total"), 1}, {QStringLiteral("unchanged"), 1}}));
+
+  const CliRun backup = RunCli(QStringList{QStringLiteral("backup"), QStringLiteral("--out"),
+                                           dir.filePath(QStringLiteral("b")),
+                                           QStringLiteral("--timeout"), QStringLiteral("0.2")} +
+                               json);
+  EXPECT_EQ(backup.exitCode, 1);
+  ExpectFollowsSchema(backup.out, dir);
+  EXPECT_EQ(BoardOf(backup, 0).value(QStringLiteral("status")), QStringLiteral("saved"));
+  EXPECT_EQ(BoardOf(backup, 0).value(QStringLiteral("file")), QStringLiteral("A1.json"));
+  EXPECT_EQ(BoardOf(backup, 1).value(QStringLiteral("status")), QStringLiteral("no_answer"));
+  EXPECT_TRUE(BoardOf(backup, 1)
+                  .value(QStringLiteral("error"))
+                  .toString()
+                  .contains(QStringLiteral("0.2 s each")))
+      << backup.out.toStdString();
+  QFile index(dir.filePath(QStringLiteral("b/index.json")));
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$)"))
+                  .match(QJsonDocument::fromJson(index.readAll())
+                             .object()
+                             .value(QStringLiteral("written"))
+                             .toString())
+                  .hasMatch());
+
+  struct Case {
+    QStringList args;
+    const char* status;
+  } cases[] = {
+      {{QStringLiteral("restart"), board}, "sent"},
+      {{QStringLiteral("lock"), QStringLiteral("10.77.1.99"), QStringLiteral("--timeout"),
+        QStringLiteral("0.2")},
+       "no_answer"},
+      {{QStringLiteral("unlock"), board}, "unchanged"},
+      {{QStringLiteral("config-mode"), board, QStringLiteral("on")}, "changed"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run =
+        RunCli(c.args + json + QStringList{QStringLiteral("--port-wait"), QStringLiteral("5")});
+    ExpectFollowsSchema(run.out, dir);
+    EXPECT_EQ(BoardOf(run).value(QStringLiteral("status")), QString::fromUtf8(c.status))
+        << c.args.join(u' ').toStdString() << run.out.toStdString();
+  }
+}
 
 TEST_F(FleetCli, ApplyWritesTheDifferenceVerifiesItAndThenFindsNothingToDo) {
   Start({{1, 10, Id(QStringLiteral("A1")) + Mode(2)}});

@@ -270,7 +270,13 @@ TEST(SettingsFile, BackupFolderNamesComeFromTheClock) {
             QStringLiteral("quorvane-backup-20260102-030405"));
   EXPECT_EQ(BackupFolderName({999, 12, 31, 23, 59, 59, 0}),
             QStringLiteral("quorvane-backup-09991231-235959"));
-  EXPECT_EQ(LocalTimeText({2038, 1, 19, 3, 14, 8, 0}), QStringLiteral("2038-01-19T03:14:08"));
+  // RFC 3339, with the clock's offset from UTC.
+  EXPECT_EQ(LocalTimeText({2038, 1, 19, 3, 14, 8, 0, 0}),
+            QStringLiteral("2038-01-19T03:14:08+00:00"));
+  EXPECT_EQ(LocalTimeText({2026, 12, 12, 21, 5, 0, 0, 5 * 3600 + 30 * 60}),
+            QStringLiteral("2026-12-12T21:05:00+05:30"));
+  EXPECT_EQ(LocalTimeText({2026, 12, 12, 21, 5, 0, 0, -(3 * 3600 + 30 * 60)}),
+            QStringLiteral("2026-12-12T21:05:00-03:30"));
 }
 
 TEST(SettingsFile, BackupNamesComeFromTheIdAndNeverCollide) {

@@ -1,0 +1,57 @@
+#include "cli/Report.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <map>
+
+#include "fleet/SettingsView.h"
+
+namespace quorvane {
+
+const char* StatusName(BoardStatus status) {
+  switch (status) {
+    case BoardStatus::Unchanged: return "unchanged";
+    case BoardStatus::Changed: return "changed";
+    case BoardStatus::WouldChange: return "would_change";
+    case BoardStatus::Failed: return "failed";
+    case BoardStatus::NoAnswer: return "no_answer";
+    case BoardStatus::Refused: return "refused";
+    case BoardStatus::Saved: return "saved";
+    case BoardStatus::OldFirmware: return "old_firmware";
+    case BoardStatus::NotRestorable: return "not_restorable";
+    case BoardStatus::Sent: return "sent";
+  }
+  return "failed";
+}
+
+QJsonObject ReportDocument(const std::vector<BoardReport>& boards) {
+  QJsonArray list;
+  std::map<QString, int> counts;
+  for (const BoardReport& board : boards) {
+    QJsonObject diff;
+    for (const FieldChange& change : board.diff) {
+      diff.insert(change.field, QJsonArray{change.before, change.after});
+    }
+    QJsonObject entry = board.more;
+    entry.insert(QStringLiteral("address"), QString::fromStdString(board.address));
+    entry.insert(QStringLiteral("id"), GbkTextValue(board.idGbk));
+    const QString status = QString::fromUtf8(StatusName(board.status));
+    entry.insert(QStringLiteral("status"), status);
+    entry.insert(QStringLiteral("changed"), board.status == BoardStatus::Changed);
+    entry.insert(QStringLiteral("diff"), diff);
+    if (!board.error.isEmpty()) entry.insert(QStringLiteral("error"), board.error);
+    list.append(entry);
+    ++counts[status];
+  }
+  QJsonObject summary{{QStringLiteral("total"), static_cast<int>(boards.size())}};
+  for (const auto& [status, count] : counts) summary.insert(status, count);
+  return {{QStringLiteral("boards"), list}, {QStringLiteral("summary"), summary}};
+}
+
+void PrintReport(const std::vector<BoardReport>& boards, Console& console) {
+  if (!console.Json()) return;
+  console.Document(
+      QString::fromUtf8(QJsonDocument(ReportDocument(boards)).toJson(QJsonDocument::Indented)));
+}
+
+}  // namespace quorvane
