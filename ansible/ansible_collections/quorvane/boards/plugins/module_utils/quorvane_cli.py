@@ -1,0 +1,52 @@
+# Runs quorvane-cli with --json and reads what it says; shared by the collection's modules.
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+import json
+
+# Exit statuses of quorvane-cli.
+DONE, BOARD_FAILED, BAD_INPUT, NO_INTERFACE, PORT_BUSY = 0, 1, 2, 3, 4
+EXIT_MEANINGS = {
+    BAD_INPUT: "bad input (nothing was sent)",
+    NO_INTERFACE: "no usable network interface",
+    PORT_BUSY: "UDP port 8114 still busy after waiting",
+}
+
+COMMON_OPTIONS = dict(
+    cli=dict(type="path"),
+    interface=dict(type="str"),
+    port_wait=dict(type="int", default=300),
+)
+
+
+def cli_path(module):
+    """quorvane-cli: the cli option, else the one on PATH."""
+    if module.params.get("cli"):
+        return module.params["cli"]
+    return module.get_bin_path("quorvane-cli", required=True)
+
+
+def run_cli(module, args):
+    """Runs quorvane-cli with args; returns (rc, stdout, stderr). Fails the task on 2, 3 or 4."""
+    command = [cli_path(module)] + args + ["--port-wait", str(module.params["port_wait"])]
+    rc, out, err = module.run_command(command)
+    if rc in EXIT_MEANINGS:
+        module.fail_json(msg="quorvane-cli: %s: %s" % (EXIT_MEANINGS[rc], err.strip()),
+                         rc=rc, cmd=command, stderr=err)
+    return rc, out, err
+
+
+def report_of(module, rc, out, err):
+    """The JSON document of a run (boards and summary); fails the task when there is none."""
+    try:
+        return json.loads(out)
+    except ValueError:
+        module.fail_json(msg="quorvane-cli printed no JSON document: %s" % err.strip(), rc=rc,
+                         stdout=out, stderr=err)
+
+
+def board_errors(boards, bad):
+    """'ADDRESS: STATUS: ERROR' for each board whose status is in bad."""
+    return ["%s: %s: %s" % (b["address"], b["status"], b.get("error", ""))
+            for b in boards if b["status"] in bad]
