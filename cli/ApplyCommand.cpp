@@ -10,6 +10,7 @@
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsReader.h"
 #include "fleet/SettingsView.h"
+#include "fleet/SharedLink.h"
 #include "link/SearchAnswer.h"
 
 namespace quorvane {
@@ -28,8 +29,26 @@ struct ApplyChoices {
   Patience patience = kReadPatience;
 };
 
+// A board's lines, said together when it is done, so that boards asked at once never mix
+// their lines.
+class BoardLines {
+ public:
+  explicit BoardLines(Console& console) : console_(console) {}
+  ~BoardLines() { Flush(); }
+  void Out(const QString& line) { lines_ << line; }
+  void Flush() {
+    if (!lines_.isEmpty()) console_.Out(lines_.join(u'\n'));
+    lines_.clear();
+  }
+
+ private:
+  Console& console_;
+  QStringList lines_;
+};
+
 BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJsonObject& wanted,
-                         ApplyChoices choices, Console& console) {
+                         ApplyChoices choices, Console& terminal) {
+  BoardLines console(terminal);
   const QString label = BoardLabel(target.ip, target.id);
   BoardReport report;
   report.address = target.ip;
@@ -78,7 +97,9 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
   console.Out(label + QStringLiteral(": %1 field(s) differ").arg(report.diff.size()));
   for (const QString& line : ChangeLines(report.diff)) console.Out(QStringLiteral("  ") + line);
   if (choices.dryRun) return end(BoardStatus::WouldChange);
-  if (!choices.yes && !console.Confirm(QStringLiteral("Write these settings to ") + label + u'?')) {
+  console.Flush();  // the differences before the question
+  if (!choices.yes &&
+      !terminal.Confirm(QStringLiteral("Write these settings to ") + label + u'?')) {
     console.Out(label + QStringLiteral(": not written (not confirmed)"));
     report.status = BoardStatus::Refused;
     report.error = QStringLiteral("not confirmed at the terminal; nothing was written");
@@ -87,7 +108,7 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
   if (!channel.Tell(target.ip, *record)) {
     return end(BoardStatus::Failed, QStringLiteral("the record could not be sent"));
   }
-  console.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
+  terminal.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
   const ReadResult back = ReadAfterRestart(channel, target.ip, kRestartLimitMs);
   if (!back) return end(BoardStatus::Failed, back.Error());
   const std::vector<FieldChange> differing = DiffSettings(written, ViewOfRecord(*back));
@@ -182,10 +203,19 @@ bool CanAskOrNeedNot(ApplyChoices choices, const QString& command, Console& cons
 
 int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJsonObject& wanted,
                ApplyChoices choices, Console& console) {
-  BoardChannel channel(link);
-  std::vector<BoardReport> reports;
-  for (const Target& target : targets) {
-    reports.push_back(ApplyToBoard(channel, target, wanted, choices, console));
+  std::vector<BoardReport> reports(targets.size());
+  if (choices.yes || choices.dryRun) {
+    // Nobody is asked: up to kFleetWidth boards at once, each read, written and verified.
+    SharedLink shared(link);
+    RunConcurrently(targets.size(), kFleetWidth, [&](size_t i) {
+      BoardChannel channel(shared);
+      reports[i] = ApplyToBoard(channel, targets[i], wanted, choices, console);
+    });
+  } else {
+    BoardChannel channel(link);
+    for (size_t i = 0; i < targets.size(); ++i) {
+      reports[i] = ApplyToBoard(channel, targets[i], wanted, choices, console);
+    }
   }
   const auto count = [&](BoardStatus status) {
     return std::count_if(reports.begin(), reports.end(),
@@ -214,7 +244,8 @@ const QString kApplyDescription = QStringLiteral(
     "For each board: reads its settings (1 s, 3 times), shows every field that would change, "
     "skips it when none would (\"unchanged\"), otherwise asks (unless --yes), writes the record "
     "after the same checks as the window's write, waits up to 30 s for the board to restart and "
-    "answer, reads it again and compares. A board that holds anything else than what was written "
+    "answer, reads it again and compares; with --yes or --dry-run up to 64 boards at once. A "
+    "board that holds anything else than what was written "
     "is reported as failed, with the fields that differ. Without --yes or --dry-run, standard "
     "input "
     "must be a terminal. The exit status is 1 when any board failed, 2 when the file or an "

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <atomic>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -13,15 +14,16 @@
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsReader.h"
 #include "fleet/SettingsView.h"
+#include "fleet/SharedLink.h"
 #include "text/GbkText.h"
 
 namespace quorvane {
 
 namespace {
 
-bool WriteWhole(const QString& path, const QByteArray& bytes, Console& console) {
+bool WriteWhole(const QString& path, const QByteArray& bytes, Console& console, Sync sync) {
   QString why;
-  if (WriteFileWhole(path, bytes, &why)) return true;
+  if (WriteFileWhole(path, bytes, &why, sync)) return true;
   console.Err(QStringLiteral("cannot write %1: %2").arg(path, why));
   return false;
 }
@@ -58,12 +60,16 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
                                    "in the current folder)."),
                     QStringLiteral("DIR")});
   int exitCode = kSuccess;
-  if (!ParseCommand(parser, args, QStringLiteral("[--out DIR] [--wait SECONDS] [--interface NAME]"),
+  if (!ParseCommand(parser, args,
+                    QStringLiteral("[--out DIR] [--wait SECONDS] [--interface NAME] "
+                                   "[--timeout SECONDS] [--json]"),
                     QStringLiteral("Finds the boards and saves the settings of every board of "
                                    "firmware 2.0 or later: one settings file per board, named by "
                                    "its ID, and index.json listing every board found and what "
                                    "became of it. Each board is read as \"read\" does (1 s, 3 "
-                                   "times). The exit status is 1 when any board did not answer."),
+                                   "times), up to 64 boards at once; the files reach the disk "
+                                   "together at the end. The exit status is 1 when any board did "
+                                   "not answer or a file could not be written."),
                     console, exitCode)) {
     return exitCode;
   }
@@ -84,54 +90,80 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   const QString& out = *made;
   const QDir folder(out);
 
-  BoardChannel channel(*link);
+  // Names first, in the search's order, so that two boards of one ID are named the same way
+  // whichever is read first.
   std::set<QString> taken;
-  QJsonArray index;
-  std::vector<BoardReport> reports;
-  const qsizetype total = static_cast<qsizetype>(found->Boards().size());
-  qsizetype done = 0;
+  std::vector<QString> names;
   for (const ListedBoard& board : found->Boards()) {
-    const QString label = BoardLabel(board.answer.ip, board.answer.id);
-    console.Err(QStringLiteral("[%1/%2] %3 ...").arg(++done).arg(total).arg(label));
-    BoardReport report;
+    names.push_back(
+        BackupFileName(FromGbk(board.answer.id), QString::fromStdString(board.answer.ip), taken));
+  }
+  const std::vector<ListedBoard>& boards = found->Boards();
+  const qsizetype total = static_cast<qsizetype>(boards.size());
+  std::vector<BoardReport> reports(boards.size());
+  std::atomic<qsizetype> done{0};
+  std::atomic<bool> unwritten{false};
+  SharedLink shared(*link);
+  RunConcurrently(boards.size(), kFleetWidth, [&](size_t i) {
+    const ListedBoard& board = boards[i];
+    BoardChannel channel(shared);
+    BoardReport& report = reports[i];
     report.address = board.answer.ip;
     report.idGbk = board.answer.id;
+    console.Err(QStringLiteral("[%1/%2] %3 ...")
+                    .arg(++done)
+                    .arg(total)
+                    .arg(BoardLabel(board.answer.ip, board.answer.id)));
     if (!SupportsParameterRead(board.answer.version)) {
       report.status = BoardStatus::OldFirmware;
       report.error = QStringLiteral("firmware below 2.0; its settings cannot be read");
-    } else if (const ReadResult read = ReadSettings(channel, board.answer.ip, *patience); !read) {
+      return;
+    }
+    const ReadResult read = ReadSettings(channel, board.answer.ip, *patience);
+    if (!read) {
       report.status = BoardStatus::NoAnswer;
       report.error = read.Error();
-    } else {
-      const QString name =
-          BackupFileName(FromGbk(board.answer.id), QString::fromStdString(board.answer.ip), taken);
-      const QJsonObject settings = ViewOfRecord(*read);
-      if (!WriteWhole(folder.filePath(name), SettingsFileText(BoardJson(board), settings),
-                      console)) {
-        return kFailed;
-      }
-      report.more.insert(QStringLiteral("file"), name);
-      // Kept byte for byte, but the write checks would refuse to send it back as it is.
-      if (const std::optional<QString> why = CheckWanted(settings)) {
-        report.status = BoardStatus::NotRestorable;
-        report.error = *why;
-      } else {
-        report.status = BoardStatus::Saved;
-      }
+      return;
     }
-    QJsonObject entry = BoardJson(board);
-    entry.insert(QStringLiteral("status"), QString::fromUtf8(StatusName(report.status)));
-    if (!report.error.isEmpty()) entry.insert(QStringLiteral("error"), report.error);
-    if (report.more.contains(QStringLiteral("file"))) {
-      entry.insert(QStringLiteral("file"), report.more.value(QStringLiteral("file")));
+    const QJsonObject settings = ViewOfRecord(*read);
+    // Each file whole, but not waited for one by one: one sync of the folder at the end.
+    if (!WriteWhole(folder.filePath(names[i]), SettingsFileText(BoardJson(board), settings),
+                    console, Sync::Later)) {
+      report.status = BoardStatus::Failed;
+      report.error = QStringLiteral("its file could not be written");
+      unwritten = true;
+      return;
+    }
+    report.more.insert(QStringLiteral("file"), names[i]);
+    // Kept byte for byte, but the write checks would refuse to send it back as it is.
+    if (const std::optional<QString> why = CheckWanted(settings)) {
+      report.status = BoardStatus::NotRestorable;
+      report.error = *why;
+    } else {
+      report.status = BoardStatus::Saved;
+    }
+  });
+  if (unwritten) return kFailed;
+  QJsonArray index;
+  for (size_t i = 0; i < boards.size(); ++i) {
+    QJsonObject entry = BoardJson(boards[i]);
+    entry.insert(QStringLiteral("status"), QString::fromUtf8(StatusName(reports[i].status)));
+    if (!reports[i].error.isEmpty()) entry.insert(QStringLiteral("error"), reports[i].error);
+    if (reports[i].more.contains(QStringLiteral("file"))) {
+      entry.insert(QStringLiteral("file"), reports[i].more.value(QStringLiteral("file")));
     }
     index.append(entry);
-    reports.push_back(std::move(report));
   }
   const QJsonObject indexDocument{{QStringLiteral("written"), LocalTimeText(clock.Now())},
                                   {QStringLiteral("boards"), index}};
   if (!WriteWhole(folder.filePath(kBackupIndexName),
-                  QJsonDocument(indexDocument).toJson(QJsonDocument::Indented), console)) {
+                  QJsonDocument(indexDocument).toJson(QJsonDocument::Indented), console,
+                  Sync::Later)) {
+    return kFailed;
+  }
+  if (QString why; !SyncFolder(out, &why)) {
+    console.Err(
+        QStringLiteral("cannot write %1: the files did not reach the disk: %2").arg(out, why));
     return kFailed;
   }
   const auto count = [&](BoardStatus status) {

@@ -16,6 +16,8 @@ namespace quorvane {
 inline constexpr Patience kReadPatience{1000, 3};
 inline constexpr int kDefaultSearchMs = 2000;
 inline constexpr int kRestartLimitMs = 30000;
+// How many boards a fleet command asks at once over the one endpoint.
+inline constexpr size_t kFleetWidth = 64;
 
 inline constexpr int kDefaultPortWaitS = 300;
 

@@ -6,11 +6,17 @@ namespace quorvane {
 
 Console::Console() : out_(stdout), err_(stderr), in_(stdin) {}
 
-void Console::Out(const QString& line) { (json_ ? err_ : out_) << line << Qt::endl; }
+void Console::Out(const QString& line) {
+  const std::lock_guard lock(lines_);
+  (json_ ? err_ : out_) << line << Qt::endl;
+}
 
 void Console::Document(const QString& text) { out_ << text << Qt::flush; }
 
-void Console::Err(const QString& line) { err_ << line << Qt::endl; }
+void Console::Err(const QString& line) {
+  const std::lock_guard lock(lines_);
+  err_ << line << Qt::endl;
+}
 
 void Console::Prompt(const QString& text) { err_ << text << Qt::flush; }
 

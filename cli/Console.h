@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <QTextStream>
+#include <mutex>
 
 namespace quorvane {
 
 // The command line's person: results on standard output, progress and errors on standard
-// error, answers to questions from standard input.
+// error, answers to questions from standard input. Lines from workers asking boards at once
+// never mix.
 class Console {
  public:
   Console();
@@ -30,6 +32,7 @@ class Console {
   QTextStream err_;
   QTextStream in_;
   bool json_ = false;
+  std::mutex lines_;
 };
 
 // What a command's exit status says.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "link/DeviceLink.h"
+
+namespace quorvane {
+
+// The one endpoint on the tool's port, shared by worker threads that each talk to their own
+// boards while this thread's event loop sends and receives for them. Answers are matched by
+// address: each worker keeps what its boards send; a datagram from an address nobody listens
+// to is dropped.
+class SharedLink : public QObject {
+ public:
+  explicit SharedLink(DeviceLink& link);
+
+  // From a worker: keeps what ip sends from now on (what it sent before is dropped), until
+  // Forget.
+  void Listen(const std::string& ip);
+  void Forget(const std::string& ip);
+  // From a worker: the text sent to ip by this thread's loop; whether it went out.
+  bool Send(const std::string& text, const std::string& ip);
+  // From a worker: the next datagram from ip, waiting until the deadline; nothing then.
+  std::optional<QByteArray> Next(const std::string& ip,
+                                 std::chrono::steady_clock::time_point deadline);
+
+ private:
+  void Keep(const QByteArray& bytes, const QString& sender);
+
+  DeviceLink& link_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::map<std::string, std::deque<QByteArray>> mailboxes_;
+};
+
+}  // namespace quorvane
