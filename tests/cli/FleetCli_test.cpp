@@ -699,6 +699,29 @@ TEST_F(FleetCli, ABackupOnAFullDiskSaysSoAndLeavesNoEmptyFile) {
   ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
 }
 
+// Boards are asked at once: the second silent board is asked before the first one is asked
+// again, which one board after another would never do.
+TEST_F(FleetCli, ABackupAsksTheBoardsAtOnce) {
+  const QStringList silent{QStringLiteral("--no-read")};
+  Start({{1, 10, Id(QStringLiteral("A1"))},
+         {1, 20, Id(QStringLiteral("S1")) + silent},
+         {1, 21, Id(QStringLiteral("S2")) + silent},
+         {1, 11, Id(QStringLiteral("A2"))}});
+  const CliRun run =
+      RunCli({QStringLiteral("backup"), QStringLiteral("--out"), dir.filePath(QStringLiteral("b")),
+              QStringLiteral("--wait"), QStringLiteral("0.5"), QStringLiteral("--timeout"),
+              QStringLiteral("1")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.out.contains(QStringLiteral("saved 2 of 4 boards"))) << run.out.toStdString();
+  links.Barrier(QStringLiteral("10.77.1.10"));
+  const QStringList reads = links.Received().filter(QStringLiteral(" read"));
+  ASSERT_EQ(reads.count(QStringLiteral("10.77.1.20 read")), 3) << reads.join(u',').toStdString();
+  EXPECT_LT(reads.indexOf(QStringLiteral("10.77.1.21 read")),
+            reads.indexOf(QStringLiteral("10.77.1.20 read"),
+                          reads.indexOf(QStringLiteral("10.77.1.20 read")) + 1))
+      << reads.join(u',').toStdString();
+}
+
 TEST_F(FleetCli, TwoBackupsInOneSecondNeverShareAFolder) {
   Start({{1, 10, Id(QStringLiteral("A1"))}});
   // Earlier runs' folders for every second this run may fall in, each with its own file.
