@@ -44,21 +44,26 @@ bool Run(const QString& program, const QStringList& args) {
          process.exitCode() == 0;
 }
 
-bool StartSimulator(QProcess& simulator) {
+// The simulator logs every datagram: into a file, so that a full pipe never stops it.
+bool StartSimulator(QProcess& simulator, const QString& log) {
   QStringList args{QStringLiteral("--boards"), QString::number(kBoards - kSilent)};
   for (int i = 1; i <= kSilent; ++i) {
     args << QStringLiteral("--board") << QStringLiteral("127.0.200.%1").arg(i)
          << QStringLiteral("--no-read");
   }
+  simulator.setStandardOutputFile(log);
   simulator.start(QStringLiteral(QUORVANE_BOARDSIM), args);
   if (!simulator.waitForStarted(30000)) return false;
-  QByteArray out;
-  while (!out.contains("ready")) {
-    if (!simulator.waitForReadyRead(60000)) return false;
-    out += simulator.readAllStandardOutput();
+  QFile file(log);
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 60000) {
+    if (simulator.state() != QProcess::Running) return false;
+    if (file.open(QIODevice::ReadOnly) && file.readAll().contains("ready")) return true;
+    file.close();
+    simulator.waitForFinished(50);  // a pause that ends early if it dies
   }
-  simulator.setStandardOutputFile(QProcess::nullDevice());
-  return true;
+  return false;
 }
 
 double ToolMs(const QString& folder) {
@@ -194,7 +199,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   QProcess simulator;
-  if (!StartSimulator(simulator)) {
+  QTemporaryDir logs;
+  if (!StartSimulator(simulator, logs.filePath(QStringLiteral("simulator.log")))) {
     std::fprintf(stderr, "the simulator did not start\n");
     return 1;
   }
