@@ -15,6 +15,8 @@ description:
     I(src) to put it back.
 version_added: "2.41.0"
 author: The Quorvane developers
+extends_documentation_fragment:
+  - quorvane.boards.cli
 options:
   dest:
     description: The folder on the managed host; made when missing, its files replaced board by board.
@@ -31,13 +33,6 @@ options:
     description: How long to wait for each board's answer, in seconds (asked 3 times).
     type: float
     default: 1
-  port_wait:
-    description: How long to wait for UDP port 8114 while another program holds it, in seconds.
-    type: int
-    default: 300
-  cli:
-    description: The path of quorvane-cli; by default the one on C(PATH).
-    type: path
 notes:
   - The task fails when a board found did not answer; the files of the others are written.
   - In check mode nothing is read or written.

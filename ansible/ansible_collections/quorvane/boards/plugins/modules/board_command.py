@@ -14,6 +14,8 @@ description:
     power-up configuration mode and set it only when needed.
 version_added: "2.41.0"
 author: The Quorvane developers
+extends_documentation_fragment:
+  - quorvane.boards.cli
 options:
   address:
     description: The boards' IPv4 addresses, one or a list.
@@ -32,13 +34,6 @@ options:
   interface:
     description: Not used by this module; accepted so one set of site variables fits all.
     type: str
-  port_wait:
-    description: How long to wait for UDP port 8114 while another program holds it, in seconds.
-    type: int
-    default: 300
-  cli:
-    description: The path of quorvane-cli; by default the one on C(PATH).
-    type: path
 notes:
   - In check mode nothing is sent and nothing is reported changed.
 """

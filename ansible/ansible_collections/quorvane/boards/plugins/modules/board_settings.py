@@ -16,6 +16,8 @@ description:
     (another work mode's field, say) is refused rather than dropped.
 version_added: "2.41.0"
 author: The Quorvane developers
+extends_documentation_fragment:
+  - quorvane.boards.cli
 options:
   address:
     description: The boards' IPv4 addresses, one or a list. Exactly one of I(address) and I(all).
@@ -44,13 +46,6 @@ options:
     description: How long to wait for each board's answer, in seconds (asked 3 times).
     type: float
     default: 1
-  port_wait:
-    description: How long to wait for UDP port 8114 while another program holds it, in seconds.
-    type: int
-    default: 300
-  cli:
-    description: The path of quorvane-cli; by default the one on C(PATH).
-    type: path
 notes:
   - Supports check mode (nothing is written; C(changed) says whether anything would be) and
     C(--diff) (each board's fields before and after).

@@ -15,6 +15,8 @@ description:
   - While another program holds port 8114 it waits for it, up to I(port_wait) seconds.
 version_added: "2.41.0"
 author: The Quorvane developers
+extends_documentation_fragment:
+  - quorvane.boards.cli
 options:
   interface:
     description: Search on this network interface only.
@@ -23,13 +25,6 @@ options:
     description: How long to collect answers, in seconds.
     type: float
     default: 2
-  port_wait:
-    description: How long to wait for UDP port 8114 while another program holds it, in seconds.
-    type: int
-    default: 300
-  cli:
-    description: The path of quorvane-cli; by default the one on C(PATH).
-    type: path
 notes:
   - Finding no board is no failure; I(boards) is then empty.
 """
