@@ -25,6 +25,6 @@ check "apply backup config-mode discover lock read restart restore unlock wifi "
 check "read restart restore " re
 check "--help --interface --json --port-wait --wait " discover --
 check "--dry-run " apply f.json --d
-check "--help --json --port-wait " read 10.0.0.5 --
+check "--help --json --port-wait --timeout " read 10.0.0.5 --
 check "" nosuchcommand --
 echo "commands and options complete"
