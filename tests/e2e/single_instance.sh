@@ -3,6 +3,9 @@
 # the first keeps running; the first's exit button ends it with 0; after a kill -9 the name is
 # free again. Runs inside a private network namespace (and so its own abstract socket names).
 set -euo pipefail
+# The box's title is Chinese, and xdotool matches the legacy WM_NAME, which Qt writes in the
+# locale's character set: without a UTF-8 locale (env -i, say) the title would never match.
+export LC_ALL=C.UTF-8
 program=$1
 title=$2  # the main window's title
 fail() { echo "FAIL: $*" >&2; exit 1; }
