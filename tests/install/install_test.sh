@@ -64,13 +64,13 @@ colour_in() {
     sort -rn | head -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1
 }
 
-# Runs a check until it holds or SECONDS pass; false then.
+# Runs a check until it holds or SECONDS pass; false then. Each try is a screenshot, which
+# waits for the X server, so the loop needs no pause of its own.
 wait_for() {
   local deadline=$((SECONDS + $1))
   shift
   until "$@"; do
     ((SECONDS < deadline)) || return 1
-    sleep 0.05
   done
 }
 
@@ -99,10 +99,25 @@ run_installed_as() {
   themed() { colour=$(colour_in "$window" "${exit_button_top[@]}"); [[ $colour == "$theme_button" ]]; }
   wait_for 20 themed || fail "[$user] the 退出 button is $colour, not the theme's $theme_button"
 
+  # The save is seen as it happens: inotify on the configuration folder, watching before the
+  # click (the folder is made first; the program makes it only when missing). A new file
+  # appears whole, linked in (create); a replaced one by a rename (moved_to).
   config=$home/.config/quorvane/模板.ini
+  mkdir -p "${config%/*}"
+  [[ $user == nobody ]] && chown -R 65534:65534 "$home/.config"
+  coproc watcher { exec inotifywait -m -e create -e moved_to -e close_write --format %f "${config%/*}" 2>&1; }
+  local line=""
+  until [[ $line == "Watches established." ]]; do
+    read -r -t 20 line <&"${watcher[0]}" || fail "[$user] inotifywait did not start"
+  done
   xdotool mousemove --window "$window" "${mqtt_radio[@]}" click 1
   xdotool mousemove --window "$window" "${save_template[@]}" click 1
-  wait_for 20 test -s "$config" || fail "[$user] 存模板 wrote no $config: $(cat "$home/stderr")"
+  until [[ $line == "${config##*/}" ]]; do
+    read -r -t 20 line <&"${watcher[0]}" ||
+      fail "[$user] 存模板 wrote no $config: $(cat "$home/stderr")"
+  done
+  kill "$watcher_PID"; wait "$watcher_PID" 2>/dev/null || true
+  [[ -s $config ]] || fail "[$user] $config is empty"
   grep -q '^\[MQTT' "$config" || fail "[$user] the template holds no MQTT section"
 
   kill -TERM "$program"
