@@ -38,12 +38,25 @@ def run_cli(module, args):
 
 
 def report_of(module, rc, out, err):
-    """The JSON document of a run (boards and summary); fails the task when there is none."""
+    """The JSON document of a run (boards and summary); fails the task when there is none (a
+    search that found no board, a file that could not be written)."""
     try:
         return json.loads(out)
     except ValueError:
-        module.fail_json(msg="quorvane-cli printed no JSON document: %s" % err.strip(), rc=rc,
+        module.fail_json(msg="quorvane-cli: %s" % (err.strip() or "no JSON document"), rc=rc,
                          stdout=out, stderr=err)
+
+
+def finish(module, rc, err, report, changed_when, failed_when, **result):
+    """Ends the task with the run's boards and summary: changed when a board's status is in
+    changed_when, failed when one is in failed_when or the run did not end with 0."""
+    boards = report["boards"]
+    result.update(changed=any(b["status"] in changed_when for b in boards), boards=boards,
+                  summary=report["summary"])
+    errors = board_errors(boards, failed_when)
+    if errors or rc != DONE:
+        module.fail_json(msg="; ".join(errors) or err.strip(), **result)
+    module.exit_json(**result)
 
 
 def board_errors(boards, bad):

@@ -59,7 +59,7 @@ summary:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvane.boards.plugins.module_utils.quorvane_cli import (
-    COMMON_OPTIONS, board_errors, report_of, run_cli)
+    COMMON_OPTIONS, finish, report_of, run_cli)
 
 
 def main():
@@ -77,16 +77,8 @@ def main():
     if module.params["interface"]:
         args += ["--interface", module.params["interface"]]
     rc, out, err = run_cli(module, args)
-    if rc == 1 and not out.strip():
-        module.fail_json(msg="quorvane-cli backup: %s" % err.strip(), rc=rc, stderr=err)
-    report = report_of(module, rc, out, err)
-    boards = report["boards"]
-    changed = any(b["status"] in ("saved", "not_restorable") for b in boards)
-    errors = board_errors(boards, ("no_answer", "failed"))
-    if errors or rc != 0:
-        module.fail_json(msg="; ".join(errors) or err.strip(), changed=changed, boards=boards,
-                         summary=report["summary"])
-    module.exit_json(changed=changed, boards=boards, summary=report["summary"])
+    finish(module, rc, err, report_of(module, rc, out, err),
+           changed_when=("saved", "not_restorable"), failed_when=("no_answer", "failed"))
 
 
 if __name__ == "__main__":

@@ -90,7 +90,7 @@ import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvane.boards.plugins.module_utils.quorvane_cli import (
-    COMMON_OPTIONS, board_errors, report_of, run_cli)
+    COMMON_OPTIONS, finish, report_of, run_cli)
 
 
 def diff_of(boards):
@@ -143,20 +143,11 @@ def main():
     finally:
         if made:
             os.unlink(made)
-    if rc == 1 and not out.strip():
-        module.fail_json(msg="quorvane-cli apply: %s" % err.strip(), rc=rc, stderr=err)
     report = report_of(module, rc, out, err)
-    boards = report["boards"]
-    changed = any(b["status"] in (("would_change",) if module.check_mode else ("changed",))
-                  for b in boards)
-    result = dict(changed=changed, boards=boards, summary=report["summary"])
-    if module._diff:
-        result["diff"] = diff_of(boards)
-    errors = board_errors(boards, ("failed", "no_answer", "refused", "old_firmware"))
-    if errors:
-        module.fail_json(msg="; ".join(errors), **result)
-    module.exit_json(**result)
-
+    extra = dict(diff=diff_of(report["boards"])) if module._diff else {}
+    finish(module, rc, err, report,
+           changed_when=("would_change",) if module.check_mode else ("changed",),
+           failed_when=("failed", "no_answer", "refused", "old_firmware"), **extra)
 
 if __name__ == "__main__":
     main()
