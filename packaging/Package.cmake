@@ -1,6 +1,6 @@
 # The Debian packages (scripts/package): quorvane (the window, the command line, the menu entry,
 # icons, metadata, theme, manual pages, completion) and quorvane-boardsim (the simulator, which
-# alone needs the web server library). Library dependencies come from dpkg-shlibdeps; the
+# has a package of its own). Library dependencies come from dpkg-shlibdeps; the
 # Chinese font the screen needs is named here, since no library links it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)

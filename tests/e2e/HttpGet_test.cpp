@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -148,6 +149,71 @@ TEST_F(HttpGet, AHugeAnswerIsCutAndCostsLittleMemory) {
   EXPECT_LT(StatusKilobytes("VmHWM") - before, 48 * 1024);
   server.stop();
   thread.join();
+}
+
+}  // namespace
+}  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// One request as its bytes are written, and the whole answer, as a board's client would.
+std::string RawGet(const std::string& address, const std::string& target) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(80);
+  ::inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+  std::string answer;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: " + address + "\r\n\r\n";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    char buffer[1024];
+    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
+      answer.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  ::close(fd);
+  return answer;
+}
+
+size_t ThreadsOfThisProcess() {
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+// A fleet of thousands of HTTP boards costs the simulator one serving thread, and each board
+// still answers on its own address, with its query decoded.
+TEST(SimulatedHttpBoards, TwoThousandBoardsShareOneThreadAndEachAnswers) {
+  BoardSimulator simulator;
+  for (size_t i = 0; i < 2000; ++i) {
+    simulator.AddBoard({.id = "H", .ip = BoardAddress(i), .record = DefaultRecordFor(3, "")});
+  }
+  const size_t before = ThreadsOfThisProcess();
+  ASSERT_TRUE(simulator.StartHttp(80));
+  EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+
+  const struct {
+    std::string address, target, status, body;
+  } cases[] = {
+      {BoardAddress(0), "/?command=on1", "200 OK", "command on1 ok"},
+      {BoardAddress(1999), "/?x=1&command=a%2Bb+c%E4", "200 OK", "command a+b c\xE4 ok"},
+      {BoardAddress(7), "/?x=1", "200 OK", "command  ok"},
+      {BoardAddress(7), "/elsewhere?command=c1", "404 Not Found", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = RawGet(c.address, c.target);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + c.status + "\r\n")) << c.target << ": " << answer;
+    EXPECT_TRUE(answer.ends_with("\r\n\r\n" + c.body)) << c.target << ": " << answer;
+  }
+  EXPECT_EQ(simulator.HttpRequests(),
+            (std::vector<std::string>{BoardAddress(0) + " GET /?command=on1",
+                                      BoardAddress(1999) + " GET /?x=1&command=a%2Bb+c%E4",
+                                      BoardAddress(7) + " GET /?x=1"}));
 }
 
 }  // namespace

@@ -20,7 +20,10 @@ done
 grep -q httplib <<<"$tool_depends" && fail "quorvane depends on the simulator's web server library"
 [[ $(dpkg-deb --field "$tool" Recommends) == *qt6-translations-l10n* ]] ||
   fail "quorvane does not recommend Qt's translations"
-grep -q "libcpp-httplib" <<<"$(depends_of "$sim")" || fail "quorvane-boardsim's Depends: $(depends_of "$sim")"
+sim_depends=$(depends_of "$sim")
+grep -q "\blibqt6network6\b" <<<"$sim_depends" || fail "quorvane-boardsim's Depends: $sim_depends"
+# The simulator serves its HTTP boards itself: no web server library.
+grep -q httplib <<<"$sim_depends" && fail "quorvane-boardsim depends on a web server library"
 
 has() {
   local deb=$1; shift

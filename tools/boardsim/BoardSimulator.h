@@ -10,11 +10,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "constants/Board.h"
+#include "tools/boardsim/HttpBoards.h"
 
 namespace quorvane {
 
@@ -96,7 +96,6 @@ class BoardSimulator : public QObject {
   void HttpRequestLogged(const QString& line);
 
  private:
-  struct HttpBoard;
   void OnReadyRead();
   // The boards a broadcast arriving on this interface reaches.
   std::vector<SimulatedBoard*> BoardsOnLink(int interfaceIndex, const QHostAddress& destination);
@@ -125,7 +124,7 @@ class BoardSimulator : public QObject {
   std::vector<ReceivedDatagram> received_;
   QElapsedTimer clock_;
   int restartMs_ = 1500;
-  std::vector<std::unique_ptr<HttpBoard>> httpBoards_;
+  std::unique_ptr<HttpBoards> http_;
   mutable std::mutex httpMutex_;
   std::vector<std::string> httpRequests_;
 };
