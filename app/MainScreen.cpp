@@ -90,6 +90,14 @@ MainScreen::MainScreen(const ScreenServices& s)
   QObject::connect(window.退出按钮, &QPushButton::clicked, [this] { exitProcess(); });
 }
 
+void MainScreen::Listen(DeviceLink& link) {
+  QObject::connect(
+      &link, &DeviceLink::DatagramReceived,
+      [this](const QByteArray& bytes, const QString& sender) { HandleDatagram(bytes, sender); });
+  QObject::connect(&link, &DeviceLink::BatchStarted, &devices, &DeviceListPanel::HoldRows);
+  QObject::connect(&link, &DeviceLink::BatchEnded, &devices, &DeviceListPanel::ShowHeldRows);
+}
+
 void MainScreen::HandleDatagram(const QByteArray& bytes, const QString& sender) const {
   replies.HandleReply(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
                       sender.toStdString());

@@ -9,6 +9,7 @@
 #include "help/HelpLinks.h"
 #include "http/HttpGetPanel.h"
 #include "link/CommandLink.h"
+#include "link/DeviceLink.h"
 #include "link/ReplyDispatcher.h"
 #include "maintenance/MaintenanceAnswers.h"
 #include "maintenance/MaintenanceMenu.h"
@@ -49,6 +50,8 @@ class MainScreen {
 
   // Everything a received datagram sets off.
   void HandleDatagram(const QByteArray& bytes, const QString& sender = {}) const;
+  // Takes every datagram the link receives, a burst's new rows listed together.
+  void Listen(DeviceLink& link);
 
   // Ends the process; replaceable so tests can watch the exit button.
   std::function<void()> exitProcess;

@@ -16,10 +16,7 @@ Program::Program(const QString& templatePath)
               .templatePath = templatePath,
               .interfaces = SystemInterfaces}) {
   person.SetParentWindow(&screen.window);
-  QObject::connect(&数据报1, &DeviceLink::DatagramReceived,
-                   [this](const QByteArray& bytes, const QString& sender) {
-                     screen.HandleDatagram(bytes, sender);
-                   });
+  screen.Listen(数据报1);
 }
 
 void Program::RunUntilClosed() {

@@ -1,6 +1,7 @@
 #include "devicelist/DeviceListPanel.h"
 
 #include <QStringList>
+#include <QThreadPool>
 #include <QTreeWidgetItem>
 
 #include "text/GbkText.h"
@@ -91,16 +92,54 @@ std::string DeviceListPanel::CellText(int row, int column) const {
   }
 }
 
-void DeviceListPanel::BoardsCleared() { list_.clear(); }
-
-void DeviceListPanel::BoardAdded(int row) {
-  list_.addTopLevelItem(new QTreeWidgetItem);
-  ShowCells(row);
+void DeviceListPanel::BoardsCleared() {
+  qDeleteAll(held_);
+  held_.clear();
+  // Thousands of rows leave the list in one step; freeing them is left to another thread, so
+  // the answers to the search just sent are read at once.
+  QList<QTreeWidgetItem*> old = list_.invisibleRootItem()->takeChildren();
+  if (old.size() < 64) {
+    qDeleteAll(old);
+  } else {
+    // Taken off the list, the items belong to no view: freeing them touches nothing shared.
+    QThreadPool::globalInstance()->start([old = std::move(old)] { qDeleteAll(old); });
+  }
 }
 
-void DeviceListPanel::BoardChanged(int row) { ShowCells(row); }
+void DeviceListPanel::BoardAdded(int row) {
+  auto* item = new QTreeWidgetItem;
+  ShowCells(*item, row);  // before it joins the list: one insertion, no change notices
+  if (!holding_) {
+    list_.addTopLevelItem(item);
+    return;
+  }
+  held_.push_back(item);
+  if (!showPosted_) {
+    showPosted_ = true;
+    QMetaObject::invokeMethod(this, &DeviceListPanel::ShowHeldRows, Qt::QueuedConnection);
+  }
+}
+
+void DeviceListPanel::ShowHeldRows() {
+  holding_ = false;
+  showPosted_ = false;
+  if (held_.isEmpty()) return;
+  list_.addTopLevelItems(held_);
+  held_.clear();
+}
+
+QTreeWidgetItem* DeviceListPanel::ItemOf(int row) {
+  const int shown = list_.topLevelItemCount();
+  if (row < shown) return list_.topLevelItem(row);
+  return held_.value(row - shown, nullptr);
+}
+
+void DeviceListPanel::BoardChanged(int row) {
+  if (QTreeWidgetItem* item = ItemOf(row)) ShowCells(*item, row);
+}
 
 void DeviceListPanel::SelectionChanged(int row) {
+  if (row >= list_.topLevelItemCount()) ShowHeldRows();
   if (list_.SelectedRow() == row) return;
   if (row < 0) {
     list_.clearSelection();
@@ -109,14 +148,13 @@ void DeviceListPanel::SelectionChanged(int row) {
   }
 }
 
-void DeviceListPanel::ShowCells(int row) {
-  QTreeWidgetItem* item = list_.topLevelItem(row);
+void DeviceListPanel::ShowCells(QTreeWidgetItem& item, int row) const {
   const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
-  item->setText(kInfo, kInfoText);
-  item->setText(kIp, FromGbk(board.ip));
-  item->setText(kId, FromGbk(board.id));
-  item->setText(kVersion, FromGbk(board.version));
-  item->setText(kProhibit, board.prohibited ? kProhibited : kAllowed);
+  item.setText(kInfo, kInfoText);
+  item.setText(kIp, FromGbk(board.ip));
+  item.setText(kId, FromGbk(board.id));
+  item.setText(kVersion, FromGbk(board.version));
+  item.setText(kProhibit, board.prohibited ? kProhibited : kAllowed);
 }
 
 void DeviceListPanel::OnRightClick(const QPoint& globalPos) {

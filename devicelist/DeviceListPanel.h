@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 #include <functional>
 #include <string>
 
@@ -46,6 +47,12 @@ class DeviceListPanel : public QObject, private BoardListListener {
   void AddDeviceRow(const std::string& text, const std::string& sender = {});
   void ReadSelectedDevice();
 
+  // While rows are held, new rows wait and then join the list together: a burst of answers
+  // costs one insertion, not one per answer. Held rows join at the latest when the event loop
+  // next runs, so a box opened meanwhile never hides them.
+  void HoldRows() { holding_ = true; }
+  void ShowHeldRows();
+
   int SelectedRow() const { return boards_.SelectedRow(); }
   int RowCount() const { return boards_.Count(); }
   // The cell's GBK bytes; empty for a row or column that does not exist.
@@ -57,7 +64,9 @@ class DeviceListPanel : public QObject, private BoardListListener {
   void BoardAdded(int row) override;
   void BoardChanged(int row) override;
   void SelectionChanged(int row) override;
-  void ShowCells(int row);
+  // The row's item: on the list, or still held.
+  QTreeWidgetItem* ItemOf(int row);
+  void ShowCells(QTreeWidgetItem& item, int row) const;
   void OnRightClick(const QPoint& globalPos);
 
   ReportListView& list_;
@@ -67,6 +76,9 @@ class DeviceListPanel : public QObject, private BoardListListener {
   Search search_;
   std::function<void()> formReset_;
   std::function<void(const QPoint&)> popup_;
+  bool holding_ = false;
+  bool showPosted_ = false;
+  QList<QTreeWidgetItem*> held_;
 };
 
 }  // namespace quorvane

@@ -1,11 +1,10 @@
 #include "http/HttpRequest.h"
 
-#include <curl/curl.h>
-
 #include <cerrno>
 #include <memory>
 #include <vector>
 
+#include "http/CurlLibrary.h"
 #include "http/HttpText.h"
 
 namespace quorvane {
@@ -47,17 +46,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  const CurlLibrary* lib;
+  void operator()(CURL* curl) const { lib->easy_cleanup(curl); }
 };
 struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  const CurlLibrary* lib;
+  void operator()(curl_slist* list) const { lib->slist_free_all(list); }
 };
-
-// libcurl's process-wide set-up, once, before the first handle.
-void EnsureCurlReady() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)ready;
-}
 
 HttpFailure FailureOf(CURLcode result, long osError) {
   switch (result) {
@@ -110,34 +105,38 @@ std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
   const int port = UrlPort(url);
   if (host.empty() || port < 0) return {};
 
-  EnsureCurlReady();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const CurlLibrary* lib = CurlLibrary::Get();
+  if (!lib) {
+    outcome.failure = HttpFailure::Other;
+    return {};
+  }
+  std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init(), CurlDeleter{lib});
   if (!curl) return {};
   CURL* c = curl.get();
   const std::string target = std::string(secure ? "https://" : "http://") + host +
                              (port > 0 ? ":" + std::to_string(port) : std::string()) + UrlPath(url);
-  if (curl_easy_setopt(c, CURLOPT_URL, target.c_str()) != CURLE_OK) return {};
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kExchangeTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.noRedirect ? 0L : 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 20L);
+  if (lib->easy_setopt(c, CURLOPT_URL, target.c_str()) != CURLE_OK) return {};
+  lib->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  lib->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  lib->easy_setopt(c, CURLOPT_TIMEOUT_MS, kExchangeTimeoutMs);
+  lib->easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.noRedirect ? 0L : 1L);
+  lib->easy_setopt(c, CURLOPT_MAXREDIRS, 20L);
   // Boards and test servers carry self-made certificates: certificate problems do not stop an
   // HTTPS exchange.
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+  lib->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+  lib->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
   // An explicit proxy setting, empty for direct: the environment's proxy variables are ignored.
   std::string proxyUrl;
   if (!o.proxy.empty()) proxyUrl = (o.socksProxy ? "socks4://" : "http://") + o.proxy;
-  curl_easy_setopt(c, CURLOPT_PROXY, proxyUrl.c_str());
+  lib->easy_setopt(c, CURLOPT_PROXY, proxyUrl.c_str());
 
   std::string headers =
       CompletedHeaders(url, method, o.extraHeaders, o.completeHeaders, o.normaliseHeaders);
   const std::string agent = AgentOf(headers);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+  lib->easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
   if (o.cookies && !o.cookies->empty()) {
     headers += FindText(*o.cookies, "Cookie:") == std::string::npos ? "\r\nCookie: " + *o.cookies
                                                                     : "\r\n" + *o.cookies;
@@ -154,47 +153,47 @@ std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
   // Only what the caller's header text says: no Content-Type or Expect of the client's own.
   if (!Has(headers, "Content-Type:")) lines.emplace_back("Content-Type:");
   lines.emplace_back("Expect:");
-  std::unique_ptr<curl_slist, ListDeleter> list;
+  std::unique_ptr<curl_slist, ListDeleter> list(nullptr, ListDeleter{lib});
   for (const std::string& line : lines) {
-    curl_slist* longer = curl_slist_append(list.get(), line.c_str());
+    curl_slist* longer = lib->slist_append(list.get(), line.c_str());
     if (!longer) return {};
     (void)list.release();
     list.reset(longer);
   }
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+  lib->easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
 
   std::string ownBody;
   std::string* body = o.postBytes ? o.postBytes : &ownBody;
   if (method == HttpMethod::Get) {
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    lib->easy_setopt(c, CURLOPT_HTTPGET, 1L);
   } else if (method == HttpMethod::Head) {
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    lib->easy_setopt(c, CURLOPT_NOBODY, 1L);
   } else {
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, kVerbs[static_cast<size_t>(method)]);
+    lib->easy_setopt(c, CURLOPT_CUSTOMREQUEST, kVerbs[static_cast<size_t>(method)]);
   }
   if (method != HttpMethod::Get) {
     if (body->empty()) *body = o.postText;
     if (method != HttpMethod::Head) {
-      curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
-      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+      lib->easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
+      lib->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
     }
   }
 
   Exchange exchange;
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &exchange);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
+  lib->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+  lib->easy_setopt(c, CURLOPT_WRITEDATA, &exchange);
+  lib->easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  lib->easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
   // The outcome is not looked at: a refused, unreachable or timed-out exchange ends with the
   // body read so far, usually none; an error page's body is a body like any other.
-  const CURLcode result = curl_easy_perform(c);
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &outcome.status);
+  const CURLcode result = lib->easy_perform(c);
+  lib->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &outcome.status);
   const char* contentType = nullptr;
-  if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType) {
+  if (lib->easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType) {
     outcome.contentType = contentType;
   }
   long osError = 0;
-  curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osError);
+  lib->easy_getinfo(c, CURLINFO_OS_ERRNO, &osError);
   outcome.failure = outcome.status > 0 ? HttpFailure::None : FailureOf(result, osError);
   curl.reset();
 

@@ -3,10 +3,24 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "link/Ipv4Text.h"
 #include "link/ReceiveBuffer.h"
 
 namespace quorvane {
+
+namespace {
+
+QString DottedText(quint32 address) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24,
+                                   (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF);
+  return QString::fromLatin1(text, length);
+}
+
+}  // namespace
 
 DeviceLink::DeviceLink(quint16 localPort, quint16 devicePort, QHostAddress broadcastAddress,
                        QObject* parent)
@@ -96,6 +110,21 @@ void DeviceLink::ReceivePending() {
 
 int DeviceLink::Read(int limit) {
   // Bounded: what does not fit waits in the socket until the queue has been handed on.
+  const int room = static_cast<int>(std::min<size_t>(
+      static_cast<size_t>(limit), kMaxQueued - std::min(kMaxQueued, queue_.size())));
+  const int batched =
+      batch_.Read(socket_.socketDescriptor(), room, [this](const BatchedDatagram& d) {
+        if (d.size > 0) {
+          queue_.push_back({QByteArray(d.data, static_cast<qsizetype>(d.size)),
+                            DottedText(d.sender), d.interfaceIndex});
+        }
+      });
+  if (batched >= 0) {
+    // The socket is read past Qt: once it is empty, one read of Qt's own lets it watch again
+    // (and takes whatever arrived in between).
+    if (batched < room) Queue(socket_.receiveDatagram(kMaxDatagram));
+    return batched;
+  }
   int read = 0;
   while (read < limit && queue_.size() < kMaxQueued && socket_.hasPendingDatagrams()) {
     ++read;
@@ -116,11 +145,14 @@ bool DeviceLink::Queue(const QNetworkDatagram& datagram) {
 }
 
 void DeviceLink::HandQueued() {
+  if (queue_.empty()) return;
+  emit BatchStarted();
   while (!queue_.empty()) {
     Received next = std::move(queue_.front());
     queue_.pop_front();
     emit DatagramReceived(next.bytes, next.sender, next.interfaceIndex);
   }
+  emit BatchEnded();
 }
 
 }  // namespace quorvane

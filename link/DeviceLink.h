@@ -9,6 +9,7 @@
 
 #include "constants/Board.h"
 #include "link/CommandLink.h"
+#include "link/DatagramBatch.h"
 
 namespace quorvane {
 
@@ -54,6 +55,9 @@ class DeviceLink : public QObject, public CommandLink {
   // socket's read handler has returned, never inside it: a listener may open a box, and the
   // socket goes on reading while it is open.
   void DatagramReceived(const QByteArray& bytes, const QString& sender, int interfaceIndex);
+  // Around each run of DatagramReceived: a listener may show a burst's effects together.
+  void BatchStarted();
+  void BatchEnded();
 
  private:
   bool SendTo(const std::string& text, const QHostAddress& address);
@@ -80,6 +84,7 @@ class DeviceLink : public QObject, public CommandLink {
   int receiveBufferBytes_ = 0;
   quint16 devicePort_;
   QHostAddress broadcastAddress_;
+  DatagramBatch batch_;
   std::deque<Received> queue_;
   bool turnScheduled_ = false;
 };

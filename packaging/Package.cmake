@@ -1,7 +1,8 @@
 # The Debian packages (scripts/package): quorvane (the window, the command line, the menu entry,
 # icons, metadata, theme, manual pages, completion) and quorvane-boardsim (the simulator, which
-# has a package of its own). Library dependencies come from dpkg-shlibdeps; the
-# Chinese font the screen needs is named here, since no library links it.
+# has a package of its own). Library dependencies come from dpkg-shlibdeps; the Chinese font the
+# screen needs and libcurl, which the program loads at its first HTTP request, are named here,
+# since nothing links them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -17,7 +18,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
 # Each description: the summary line, then lines of at most 80 characters.
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_NAME quorvane)
-set(CPACK_DEBIAN_QUORVANE_PACKAGE_DEPENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_QUORVANE_PACKAGE_DEPENDS "fonts-noto-cjk, libcurl4")
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_SUGGESTS "quorvane-boardsim")
 set(CPACK_DEBIAN_QUORVANE_DESCRIPTION

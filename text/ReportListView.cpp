@@ -2,10 +2,34 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyleOptionHeader>
 
 namespace quorvane {
 
+namespace {
+
+// Qt sizes every header section as if its caption were bold (as a sorted column's is drawn),
+// which maps a bold CJK face that nothing here ever shows: the list is never sorted, so its
+// captions are measured in the face they are drawn in.
+class RegularHeader : public QHeaderView {
+ public:
+  explicit RegularHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+ protected:
+  QSize sectionSizeFromContents(int logicalIndex) const override {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    option.fontMetrics = fontMetrics();
+    option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+  }
+};
+
+}  // namespace
+
 ReportListView::ReportListView(QWidget* parent) : QTreeWidget(parent) {
+  setHeader(new RegularHeader(this));
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setUniformRowHeights(true);

@@ -29,10 +29,7 @@ struct LiveScreen {
                                                          .clock = clock,
                                                          .templatePath = TemplatePath(),
                                                          .interfaces = SystemInterfaces});
-    QObject::connect(deviceLink.get(), &DeviceLink::DatagramReceived,
-                     [this](const QByteArray& bytes, const QString& sender) {
-                       screen->HandleDatagram(bytes, sender);
-                     });
+    screen->Listen(*deviceLink);
     screen->window.show();
     screen->window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen->window));

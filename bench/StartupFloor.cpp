@@ -1,9 +1,9 @@
-// The floor: a window of the same size with one Chinese label in the same font.
+// The start-up floor: a plain Qt window of the main window's size with one Chinese label in the
+// same font, and nothing else.
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
 
-#include "bench/StartupProbe.h"
 #include "window/MainWindow.h"
 
 int main(int argc, char** argv) {
@@ -12,8 +12,6 @@ int main(int argc, char** argv) {
   QWidget window;
   window.resize(1006, 768);
   QLabel label(QStringLiteral("寻找设备"), &window);
-  ShownProbe probe;
-  window.installEventFilter(&probe);
   window.show();
   return application.exec();
 }
