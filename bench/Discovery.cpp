@@ -1,6 +1,11 @@
-// Discovery burst: N simulated boards answer one search at once. The tool's link and list
-// against a bare recvfrom loop on a socket with the same receive buffer, in the same run.
-// Prints one line per N: answers received and time to the last one, both ways, and ratios.
+// Discovery: N simulated boards answer one search at once. The window (its link, list and form,
+// composed as the program composes them) against a bare recvfrom loop on a socket with exactly
+// the window's receive buffer, alternating, against the same simulator. Three figures:
+//  - a search: from the click on 寻找设备 (the bare loop: from its "ss") to the last answer
+//    listed (received);
+//  - a burst already queued: the answers wait in the socket while the reader is held, then
+//    the time from letting go to the last one;
+//  - answers kept with the stock receive buffer limit of a user without privileges (416 KiB).
 // Run inside a private network namespace (bench/run does).
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,22 +19,31 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "app/MainScreen.h"
+#include "bench/Pairs.h"
+#include "fleet/Discovery.h"
 #include "link/DeviceLink.h"
 #include "link/ReceiveBuffer.h"
 #include "mqtt/TimeStamps.h"
 #include "settings/SystemHostAddresses.h"
 
 using namespace quorvane;
+using namespace quorvane::bench;
 
 namespace {
 
-constexpr int kQuietMs = 400;  // the burst is over when nothing came for this long
+constexpr int kPairs = 15;
+constexpr int kQuietMs = 300;   // a burst is over when nothing came for this long
+constexpr int kLandingMs = 400;  // long enough for 10,000 answers to reach the socket
+// What net.core.rmem_max allows a process without privileges on a stock system; the kernel
+// doubles it.
+constexpr int kStockLimit = 212992;
 
 struct Measured {
   int answers = 0;
@@ -50,14 +64,46 @@ bool StartSimulator(QProcess& simulator, int boards) {
   return true;
 }
 
-Measured Bare(int bufferBytes) {
+int ReceiveBufferOf(int fd) {
+  int got = 0;
+  socklen_t size = sizeof got;
+  ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &got, &size);
+  return got;
+}
+
+// The socket the window's link holds: the one bound to the tool's port.
+int LinkSocket() {
+  for (int fd = 3; fd < 1024; ++fd) {
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    int type = 0;
+    socklen_t typeSize = sizeof type;
+    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) == 0 && type == SOCK_DGRAM &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) == 0 &&
+        local.sin_family == AF_INET && ntohs(local.sin_port) == kToolPort) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// The floor: one socket on a port of its own, the buffer the window's socket has, "ss" to
+// everyone, then recv until quiet. `hold` runs between the send and the first read.
+Measured Bare(int bufferBytes, const std::function<void()>& hold = {}) {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-  RaiseReceiveBuffer(fd, bufferBytes);
+  // The kernel doubles what it is asked for: ask for half of what the window's socket reports.
+  const int half = bufferBytes / 2;
+  if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &half, sizeof half) != 0) {
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
+  }
+  if (ReceiveBufferOf(fd) != bufferBytes) {
+    std::fprintf(stderr, "floor buffer %d, window's %d\n", ReceiveBufferOf(fd), bufferBytes);
+    std::exit(1);
+  }
   sockaddr_in local{};
   local.sin_family = AF_INET;
-  local.sin_port = htons(kToolPort);
   ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
   sockaddr_in all{};
   all.sin_family = AF_INET;
@@ -66,8 +112,12 @@ Measured Bare(int bufferBytes) {
   QElapsedTimer clock;
   clock.start();
   ::sendto(fd, "ss", 2, 0, reinterpret_cast<sockaddr*>(&all), sizeof all);
+  if (hold) {
+    hold();
+    clock.start();
+  }
   Measured result;
-  char buffer[65536];
+  static char buffer[65536];
   pollfd wait{fd, POLLIN, 0};
   while (::poll(&wait, 1, kQuietMs) > 0) {
     if (::recv(fd, buffer, sizeof buffer, 0) > 0) {
@@ -79,99 +129,150 @@ Measured Bare(int bufferBytes) {
   return result;
 }
 
-Measured Tool(int& bufferBytes) {
-  struct Quiet : Operator {
-    void ShowMessage(const QString&, const QString&, Icon) override {}
-    void ShowOwnerlessMessage(const QString&, const QString&) override {}
-    bool Confirm(const QString&, const QString&) override { return false; }
-    int RunModal(QDialog&) override { return 0; }
-    std::optional<QString> ChooseSaveFile(const SaveFileRequest&) override { return {}; }
-    QAction* ChooseFromMenu(QMenu&, const QPoint&) override { return nullptr; }
-    bool SetClipboardText(const QString&) override { return false; }
-    bool OpenAddress(const QUrl&) override { return false; }
-    bool RevealFile(const QString&) override { return false; }
-  } person;
-  SystemHostAddresses host;
-  SystemClock clock;
-  DeviceLink link;
-  bufferBytes = link.ReceiveBufferBytes();
-  // The clock starts where the bare loop's does: at the broadcast.
-  QElapsedTimer timer;
-  struct TimedLink : CommandLink {
-    TimedLink(DeviceLink& link, QElapsedTimer& timer) : link(link), timer(timer) {}
-    bool SendCommand(const std::string& text, const std::string& ip) override {
-      return link.SendCommand(text, ip);
-    }
-    bool BroadcastCommand(const std::string& text) override {
-      timer.start();
-      return link.BroadcastCommand(text);
-    }
-    bool BroadcastCommandTo(const std::string& text, const std::string& broadcast) override {
-      return link.BroadcastCommandTo(text, broadcast);
-    }
-    DeviceLink& link;
-    QElapsedTimer& timer;
-  } timed(link, timer);
-  MainScreen screen({timed, person, host, clock, QStringLiteral("/nonexistent/模板.ini")});
-  QObject::connect(&link, &DeviceLink::DatagramReceived,
-                   [&screen](const QByteArray& bytes, const QString& sender) {
-                     screen.HandleDatagram(bytes, sender);
-                   });
-  screen.window.show();
-  if (!QTest::qWaitForWindowExposed(&screen.window)) std::abort();
-  Measured result;
-  // The burst is over after a quiet spell; the event loop runs undisturbed until then.
-  QEventLoop loop;
-  QTimer quiet;
-  quiet.setSingleShot(true);
-  quiet.setInterval(kQuietMs);
-  QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QObject::connect(screen.window.超级列表框1->model(), &QAbstractItemModel::rowsInserted, [&] {
-    result.lastMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    quiet.start();
-  });
-  QTest::mouseClick(screen.window.寻找按钮, Qt::LeftButton);
-  quiet.start();
-  loop.exec();
-  result.answers = screen.devices.RowCount();
-  return result;
-}
+struct Quiet : Operator {
+  void ShowMessage(const QString&, const QString&, Icon) override {}
+  void ShowOwnerlessMessage(const QString&, const QString&) override {}
+  bool Confirm(const QString&, const QString&) override { return false; }
+  int RunModal(QDialog&) override { return 0; }
+  std::optional<QString> ChooseSaveFile(const SaveFileRequest&) override { return {}; }
+  QAction* ChooseFromMenu(QMenu&, const QPoint&) override { return nullptr; }
+  bool SetClipboardText(const QString&) override { return false; }
+  bool OpenAddress(const QUrl&) override { return false; }
+  bool RevealFile(const QString&) override { return false; }
+};
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+// The window as the program composes it, kept open across searches: each search clears the
+// rows of the one before, as an operator's next click does.
+class Window {
+ public:
+  Window()
+      : screen_({.link = link_,
+                 .person = person_,
+                 .host = host_,
+                 .clock = clock_,
+                 .templatePath = QStringLiteral("/nonexistent/模板.ini"),
+                 .interfaces = SystemInterfaces}) {
+    screen_.Listen(link_);
+    screen_.window.show();
+    if (!QTest::qWaitForWindowExposed(&screen_.window)) std::abort();
+  }
+
+  int BufferBytes() const { return link_.ReceiveBufferBytes(); }
+
+  // `hold` runs right after the click, before the window reads anything.
+  Measured Search(const std::function<void()>& hold = {}) {
+    Measured result;
+    QElapsedTimer timer;
+    QEventLoop loop;
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(kQuietMs);
+    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto listed =
+        QObject::connect(screen_.window.超级列表框1->model(), &QAbstractItemModel::rowsInserted,
+                         [&] {
+                           result.lastMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+                           quiet.start();
+                         });
+    timer.start();
+    QTest::mouseClick(screen_.window.寻找按钮, Qt::LeftButton);
+    if (hold) {
+      hold();
+      timer.start();
+    }
+    quiet.start();
+    loop.exec();
+    QObject::disconnect(listed);
+    result.answers = screen_.devices.RowCount();
+    return result;
+  }
+
+ private:
+  Quiet person_;
+  SystemHostAddresses host_;
+  SystemClock clock_;
+  DeviceLink link_;
+  MainScreen screen_;
+};
+
+void HoldForLanding() { std::this_thread::sleep_for(std::chrono::milliseconds(kLandingMs)); }
+
+struct Series {
+  std::vector<double> tool, floor;
+  void Add(double t, double f) {
+    tool.push_back(t);
+    floor.push_back(f);
+  }
+};
+
+void PrintRow(const char* name, const Series& ms, const Series& answers) {
+  std::printf("| %s | %.0f | %.0f | %.2f | %s | %.2f | %s | %.2f |\n", name, Median(answers.tool),
+              Median(answers.floor), Median(ms.tool), Range(ms.tool, 2).c_str(),
+              Median(ms.floor), Range(ms.floor, 2).c_str(), Median(ms.tool) / Median(ms.floor));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  std::printf("Load average at the start: %s. %d pairs per row, window and floor alternating.\n\n",
+              LoadAverage().c_str(), kPairs);
   std::printf(
-      "| boards | bare: answers | tool: rows | rows / bare | bare: last ms | tool: last ms | "
-      "time ratio | buffer bytes |\n|---|---|---|---|---|---|---|---|\n");
+      "| figure | window: answers | floor: answers | window: ms | window: range | floor: ms | "
+      "floor: range | ratio |\n|---|---|---|---|---|---|---|---|\n");
+  Window window;
+  const int buffer = window.BufferBytes();
   for (int boards : {100, 1000, 10000}) {
-    std::vector<double> bare, tool, bareMs, toolMs;
-    int buffer = 0;
-    for (int run = 0; run < 5; ++run) {
-      QProcess simulator;
-      if (!StartSimulator(simulator, boards)) {
-        std::fprintf(stderr, "the simulator did not start\n");
-        simulator.kill();
-        simulator.waitForFinished();
-        return 1;
-      }
-      const Measured t = Tool(buffer);
-      const Measured b = Bare(buffer);
-      tool.push_back(t.answers);
-      bare.push_back(b.answers);
-      toolMs.push_back(t.lastMs);
-      bareMs.push_back(b.lastMs);
-      simulator.kill();
-      simulator.waitForFinished();
+    QProcess simulator;
+    if (!StartSimulator(simulator, boards)) {
+      std::fprintf(stderr, "the simulator did not start\n");
+      return 1;
     }
-    std::printf("| %d | %.0f | %.0f | %.2f | %.1f | %.1f | %.2f | %d |\n", boards, Median(bare),
-                Median(tool), Median(tool) / Median(bare), Median(bareMs), Median(toolMs),
-                Median(toolMs) / Median(bareMs), buffer);
+    window.Search();  // unmeasured: the list then holds the rows a next search clears
+    Bare(buffer);
+    Series searchMs, searchAnswers;
+    for (int pair = 0; pair < kPairs; ++pair) {
+      const Measured t = window.Search();
+      const Measured f = Bare(buffer);
+      searchMs.Add(t.lastMs, f.lastMs);
+      searchAnswers.Add(t.answers, f.answers);
+    }
+    const std::string name = "search, " + std::to_string(boards) + " boards";
+    PrintRow(name.c_str(), searchMs, searchAnswers);
+    if (boards >= 1000) {
+      Series drainMs, drainAnswers;
+      for (int pair = 0; pair < kPairs; ++pair) {
+        const Measured t = window.Search(HoldForLanding);
+        const Measured f = Bare(buffer, HoldForLanding);
+        drainMs.Add(t.lastMs, f.lastMs);
+        drainAnswers.Add(t.answers, f.answers);
+      }
+      const std::string drain = "burst already queued, " + std::to_string(boards) + " boards";
+      PrintRow(drain.c_str(), drainMs, drainAnswers);
+    }
+    if (boards == 1000) {
+      // The window's socket limited as a stock system limits a user without privileges.
+      const int fd = LinkSocket();
+      const int stock = kStockLimit;
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &stock, sizeof stock);
+      const int limited = ReceiveBufferOf(fd);
+      Series keptMs, keptAnswers;
+      for (int pair = 0; pair < kPairs; ++pair) {
+        const Measured t = window.Search();
+        const Measured f = Bare(limited);
+        keptMs.Add(t.lastMs, f.lastMs);
+        keptAnswers.Add(t.answers, f.answers);
+      }
+      const std::string kept =
+          "search, 1000 boards, buffer " + std::to_string(limited / 1024) + " KiB";
+      PrintRow(kept.c_str(), keptMs, keptAnswers);
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof buffer);
+      const int half = buffer / 2;
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &half, sizeof half);
+    }
+    simulator.kill();
+    simulator.waitForFinished();
   }
+  std::printf("\nReceive buffer of both sockets: %d bytes, as the kernel reports it.\n", buffer);
   return 0;
 }

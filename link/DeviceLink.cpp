@@ -120,10 +120,13 @@ int DeviceLink::Read(int limit) {
         }
       });
   if (batched >= 0) {
-    // The socket is read past Qt: once it is empty, one read of Qt's own lets it watch again
-    // (and takes whatever arrived in between).
-    if (batched < room) Queue(socket_.receiveDatagram(kMaxDatagram));
-    return batched;
+    // The socket is read past Qt, which stops watching it until a read of its own: once the
+    // socket is empty, one such read lets it watch again (and takes whatever came meanwhile).
+    int read = batched;
+    if (batched < room || !socket_.hasPendingDatagrams()) {
+      if (Queue(socket_.receiveDatagram(kMaxDatagram))) ++read;
+    }
+    return read;
   }
   int read = 0;
   while (read < limit && queue_.size() < kMaxQueued && socket_.hasPendingDatagrams()) {

@@ -78,24 +78,32 @@ TEST(DeviceLink, ReadsBurstsInTurnsAndNeverStopsReading) {
   DeviceLink link;
   ASSERT_TRUE(link.IsBound());
   std::vector<QByteArray> received;
+  std::vector<QString> senders;
   QObject::connect(&link, &DeviceLink::DatagramReceived,
-                   [&](const QByteArray& bytes) { received.push_back(bytes); });
+                   [&](const QByteArray& bytes, const QString& sender) {
+                     received.push_back(bytes);
+                     senders.push_back(sender);
+                   });
   QUdpSocket board;
   ASSERT_TRUE(board.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
-  // Each burst is longer than a turn, so turns read what notices announced; after each, a
-  // single late datagram must still be noticed.
-  for (int round = 0; round < 5; ++round) {
+  // Each burst waits whole in the socket before the link reads; turns read what notices
+  // announced. A burst of exactly whole turns ends a turn on an empty socket: after each burst
+  // a single late datagram must still be noticed.
+  constexpr int kTurn = DeviceLink::kDatagramsPerTurn;
+  for (int burst : {3 * kTurn + 7, 2 * kTurn, kTurn, 64, 1, 3 * kTurn + 7}) {
     received.clear();
-    constexpr int kBurst = 3 * DeviceLink::kDatagramsPerTurn + 7;
-    for (int i = 0; i < kBurst; ++i) {
+    senders.clear();
+    for (int i = 0; i < burst; ++i) {
       board.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, DeviceLink::kLocalPort);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == kBurst; }, 5000))
-        << round << ": " << received.size();
-    for (int i = 0; i < kBurst; ++i) ASSERT_EQ(received[i], QByteArray::number(i));  // in order
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == size_t(burst); }, 5000))
+        << burst << ": " << received.size();
+    for (int i = 0; i < burst; ++i) ASSERT_EQ(received[i], QByteArray::number(i));  // in order
+    EXPECT_EQ(senders.front(), QStringLiteral("127.0.0.2"));
     QCoreApplication::processEvents();  // whatever notices are still queued are handled first
     board.writeDatagram("late", QHostAddress::LocalHost, DeviceLink::kLocalPort);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == kBurst + 1; }, 5000)) << round;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == size_t(burst) + 1; }, 5000))
+        << burst;
     EXPECT_EQ(received.back(), "late");
   }
 }
