@@ -95,7 +95,7 @@ void MainScreen::Listen(DeviceLink& link) {
       &link, &DeviceLink::DatagramReceived,
       [this](const QByteArray& bytes, const QString& sender) { HandleDatagram(bytes, sender); });
   QObject::connect(&link, &DeviceLink::BatchStarted, &devices, &DeviceListPanel::HoldRows);
-  QObject::connect(&link, &DeviceLink::BatchEnded, &devices, &DeviceListPanel::ShowHeldRows);
+  QObject::connect(&link, &DeviceLink::BatchEnded, &devices, &DeviceListPanel::EndOfBatch);
 }
 
 void MainScreen::HandleDatagram(const QByteArray& bytes, const QString& sender) const {

@@ -39,7 +39,7 @@ using namespace quorvane::bench;
 namespace {
 
 constexpr int kPairs = 15;
-constexpr int kQuietMs = 300;   // a burst is over when nothing came for this long
+constexpr int kQuietMs = 300;    // a burst is over when nothing came for this long
 constexpr int kLandingMs = 400;  // long enough for 10,000 answers to reach the socket
 // What net.core.rmem_max allows a process without privileges on a stock system; the kernel
 // doubles it.
@@ -168,12 +168,11 @@ class Window {
     quiet.setSingleShot(true);
     quiet.setInterval(kQuietMs);
     QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto listed =
-        QObject::connect(screen_.window.超级列表框1->model(), &QAbstractItemModel::rowsInserted,
-                         [&] {
-                           result.lastMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-                           quiet.start();
-                         });
+    const auto listed = QObject::connect(
+        screen_.window.超级列表框1->model(), &QAbstractItemModel::rowsInserted, [&] {
+          result.lastMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+          quiet.start();
+        });
     timer.start();
     QTest::mouseClick(screen_.window.寻找按钮, Qt::LeftButton);
     if (hold) {
@@ -207,8 +206,8 @@ struct Series {
 
 void PrintRow(const char* name, const Series& ms, const Series& answers) {
   std::printf("| %s | %.0f | %.0f | %.2f | %s | %.2f | %s | %.2f |\n", name, Median(answers.tool),
-              Median(answers.floor), Median(ms.tool), Range(ms.tool, 2).c_str(),
-              Median(ms.floor), Range(ms.floor, 2).c_str(), Median(ms.tool) / Median(ms.floor));
+              Median(answers.floor), Median(ms.tool), Range(ms.tool, 2).c_str(), Median(ms.floor),
+              Range(ms.floor, 2).c_str(), Median(ms.tool) / Median(ms.floor));
 }
 
 }  // namespace

@@ -17,10 +17,11 @@ BoardList::Outcome BoardList::Add(const SearchAnswer& answer, std::string interf
 }
 
 void BoardList::Clear() {
-  boards_.clear();
+  RetiredBoards retired{std::move(boards_), std::move(rowByAddress_)};
+  boards_.clear();  // moved-from containers are valid but need not be empty
   rowByAddress_.clear();
   selected_ = -1;
-  if (listener_) listener_->BoardsCleared();
+  if (listener_) listener_->BoardsCleared(std::move(retired));
 }
 
 std::optional<int> BoardList::RowOf(std::string_view address) const {

@@ -18,11 +18,18 @@ struct ListedBoard {
   std::string interfaceName;
 };
 
+// What a cleared list held. Freeing thousands of entries takes a while: whoever is told of the
+// clearing may free them where it does not hold anything up.
+struct RetiredBoards {
+  std::vector<ListedBoard> boards;
+  std::unordered_map<std::string, int> rowByAddress;
+};
+
 // Told of every change of a BoardList, to show it.
 class BoardListListener {
  public:
   virtual ~BoardListListener() = default;
-  virtual void BoardsCleared() = 0;
+  virtual void BoardsCleared(RetiredBoards&& retired) = 0;
   virtual void BoardAdded(int row) = 0;
   virtual void BoardChanged(int row) = 0;  // a later answer of the same address
   virtual void SelectionChanged(int row) = 0;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QTreeWidgetItem>
+#include <memory>
 
 #include "text/GbkText.h"
 
@@ -13,6 +14,26 @@ namespace {
 const QString kInfoText = QStringLiteral("设备信息");
 const QString kProhibited = QStringLiteral("已禁止");
 const QString kAllowed = QStringLiteral("允许");
+
+// A row of the list that reads its cells from the board list when drawn: a burst of thousands
+// of answers then costs one small item each, not five texts apiece.
+class BoardItem : public QTreeWidgetItem {
+ public:
+  BoardItem(const DeviceListPanel& panel, int row) : panel_(panel), row_(row) {}
+
+  QVariant data(int column, int role) const override {
+    if (role == Qt::DisplayRole && column >= 0 && column < DeviceListPanel::kColumnCount) {
+      return panel_.CellDisplay(row_, column);
+    }
+    return QTreeWidgetItem::data(column, role);
+  }
+  // A later answer of the same address changed the cells.
+  void Changed() { emitDataChanged(); }
+
+ private:
+  const DeviceListPanel& panel_;
+  const int row_;
+};
 
 }  // namespace
 
@@ -34,6 +55,9 @@ DeviceListPanel::DeviceListPanel(ReportListView& list, QPushButton& findButton, 
   list_.setHeaderLabels(captions);
   for (const auto& c : columns) list_.setColumnWidth(c.column, c.width);
   boards_.SetListener(this);
+  showTimer_.setSingleShot(true);
+  showTimer_.setInterval(16);
+  connect(&showTimer_, &QTimer::timeout, this, &DeviceListPanel::ShowHeldRows);
   connect(&findButton, &QPushButton::clicked, this, &DeviceListPanel::FindDevices);
   // Clicks and keys change the list's selection; the model follows before the click is handled.
   connect(&list_, &QTreeWidget::itemSelectionChanged, this,
@@ -42,7 +66,12 @@ DeviceListPanel::DeviceListPanel(ReportListView& list, QPushButton& findButton, 
   connect(&list_, &ReportListView::RightClicked, this, &DeviceListPanel::OnRightClick);
 }
 
-DeviceListPanel::~DeviceListPanel() { boards_.SetListener(nullptr); }
+DeviceListPanel::~DeviceListPanel() {
+  boards_.SetListener(nullptr);
+  // The rows read their cells through this panel: none may outlive it on the list.
+  qDeleteAll(held_);
+  list_.clear();
+}
 
 void DeviceListPanel::AttachReactions(ReplyDispatcher& replies) {
   replies.Attach(
@@ -92,37 +121,39 @@ std::string DeviceListPanel::CellText(int row, int column) const {
   }
 }
 
-void DeviceListPanel::BoardsCleared() {
+void DeviceListPanel::BoardsCleared(RetiredBoards&& retired) {
   qDeleteAll(held_);
   held_.clear();
-  // Thousands of rows leave the list in one step; freeing them is left to another thread, so
-  // the answers to the search just sent are read at once.
-  QList<QTreeWidgetItem*> old = list_.invisibleRootItem()->takeChildren();
-  if (old.size() < 64) {
-    qDeleteAll(old);
-  } else {
-    // Taken off the list, the items belong to no view: freeing them touches nothing shared.
-    QThreadPool::globalInstance()->start([old = std::move(old)] { qDeleteAll(old); });
+  // A row is small and reads its cells from the board list: dropping thousands takes little.
+  list_.clear();
+  // The boards of the last search are freed on another thread, so the answers to the search
+  // just sent are read at once.
+  if (retired.boards.size() >= 256) {
+    auto old = std::make_shared<RetiredBoards>(std::move(retired));
+    QThreadPool::globalInstance()->start([old] {
+      old->boards.clear();
+      old->rowByAddress.clear();
+    });
   }
 }
 
 void DeviceListPanel::BoardAdded(int row) {
-  auto* item = new QTreeWidgetItem;
-  ShowCells(*item, row);  // before it joins the list: one insertion, no change notices
+  auto* item = new BoardItem(*this, row);
   if (!holding_) {
     list_.addTopLevelItem(item);
     return;
   }
   held_.push_back(item);
-  if (!showPosted_) {
-    showPosted_ = true;
-    QMetaObject::invokeMethod(this, &DeviceListPanel::ShowHeldRows, Qt::QueuedConnection);
-  }
+  if (!showTimer_.isActive()) showTimer_.start();
+}
+
+void DeviceListPanel::EndOfBatch(bool moreWaiting) {
+  if (!moreWaiting) ShowHeldRows();
 }
 
 void DeviceListPanel::ShowHeldRows() {
   holding_ = false;
-  showPosted_ = false;
+  showTimer_.stop();
   if (held_.isEmpty()) return;
   list_.addTopLevelItems(held_);
   held_.clear();
@@ -135,7 +166,7 @@ QTreeWidgetItem* DeviceListPanel::ItemOf(int row) {
 }
 
 void DeviceListPanel::BoardChanged(int row) {
-  if (QTreeWidgetItem* item = ItemOf(row)) ShowCells(*item, row);
+  if (QTreeWidgetItem* item = ItemOf(row)) static_cast<BoardItem*>(item)->Changed();
 }
 
 void DeviceListPanel::SelectionChanged(int row) {
@@ -148,13 +179,17 @@ void DeviceListPanel::SelectionChanged(int row) {
   }
 }
 
-void DeviceListPanel::ShowCells(QTreeWidgetItem& item, int row) const {
+QString DeviceListPanel::CellDisplay(int row, int column) const {
+  if (row < 0 || row >= RowCount()) return {};
   const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
-  item.setText(kInfo, kInfoText);
-  item.setText(kIp, FromGbk(board.ip));
-  item.setText(kId, FromGbk(board.id));
-  item.setText(kVersion, FromGbk(board.version));
-  item.setText(kProhibit, board.prohibited ? kProhibited : kAllowed);
+  switch (column) {
+    case kInfo: return kInfoText;
+    case kIp: return FromGbk(board.ip);
+    case kId: return FromGbk(board.id);
+    case kVersion: return FromGbk(board.version);
+    case kProhibit: return board.prohibited ? kProhibited : kAllowed;
+    default: return {};
+  }
 }
 
 void DeviceListPanel::OnRightClick(const QPoint& globalPos) {

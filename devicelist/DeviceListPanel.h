@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <functional>
 #include <string>
@@ -47,26 +48,30 @@ class DeviceListPanel : public QObject, private BoardListListener {
   void AddDeviceRow(const std::string& text, const std::string& sender = {});
   void ReadSelectedDevice();
 
-  // While rows are held, new rows wait and then join the list together: a burst of answers
-  // costs one insertion, not one per answer. Held rows join at the latest when the event loop
-  // next runs, so a box opened meanwhile never hides them.
+  // While rows are held, new rows wait and then join the list together: the list lays out
+  // all its rows after each insertion, so a burst of thousands of answers is listed in a few
+  // steps, not hundreds. Held rows join when a burst is over and at the latest a frame's time
+  // after the first of them came, also while a box is open.
   void HoldRows() { holding_ = true; }
+  // moreWaiting: more answers are about to come; they may join in the same step.
+  void EndOfBatch(bool moreWaiting);
   void ShowHeldRows();
 
   int SelectedRow() const { return boards_.SelectedRow(); }
   int RowCount() const { return boards_.Count(); }
   // The cell's GBK bytes; empty for a row or column that does not exist.
   std::string CellText(int row, int column) const;
+  // The cell as the list shows it.
+  QString CellDisplay(int row, int column) const;
   void SelectRow(int row) { boards_.Select(row); }
 
  private:
-  void BoardsCleared() override;
+  void BoardsCleared(RetiredBoards&& retired) override;
   void BoardAdded(int row) override;
   void BoardChanged(int row) override;
   void SelectionChanged(int row) override;
   // The row's item: on the list, or still held.
   QTreeWidgetItem* ItemOf(int row);
-  void ShowCells(QTreeWidgetItem& item, int row) const;
   void OnRightClick(const QPoint& globalPos);
 
   ReportListView& list_;
@@ -77,7 +82,7 @@ class DeviceListPanel : public QObject, private BoardListListener {
   std::function<void()> formReset_;
   std::function<void(const QPoint&)> popup_;
   bool holding_ = false;
-  bool showPosted_ = false;
+  QTimer showTimer_;
   QList<QTreeWidgetItem*> held_;
 };
 

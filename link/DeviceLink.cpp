@@ -76,8 +76,9 @@ bool DeviceLink::SendTo(const std::string& text, const QHostAddress& address) {
 }
 
 void DeviceLink::OnReadyRead() {
-  // Read here, as the socket expects of its handler; hand on after it has returned.
-  if (Read(kDatagramsPerTurn) == 0) {
+  // Read here, as the socket expects of its handler, as much as the queue takes: reading is
+  // cheap, and what stays in the socket may be lost to a full buffer. Hand on after it returns.
+  if (Read(static_cast<int>(kMaxQueued)) == 0) {
     // A turn may have read what this notice was about. A notice in which nothing is read leaves
     // the socket believing a datagram is still unread, and the next notice then switches its
     // reading off for good: an attempt to read, even of nothing, tells it otherwise.
@@ -94,18 +95,16 @@ void DeviceLink::ScheduleTurn() {
 
 void DeviceLink::Turn() {
   turnScheduled_ = false;
-  HandQueued();
-  // Whatever a burst left in the socket is read in the next turn, after the window's own events:
-  // nothing waits for the socket's notifier to fire again.
-  if (socket_.hasPendingDatagrams()) {
-    Read(kDatagramsPerTurn);
-    ScheduleTurn();
-  }
+  // Whatever a burst left in the socket is read now, without waiting for the socket's notifier
+  // to fire again; a turn hands on at most kDatagramsPerTurn, the window's own events between.
+  if (socket_.hasPendingDatagrams()) Read(static_cast<int>(kMaxQueued));
+  HandQueued(kDatagramsPerTurn);
+  if (!queue_.empty() || socket_.hasPendingDatagrams()) ScheduleTurn();
 }
 
 void DeviceLink::ReceivePending() {
-  HandQueued();
-  while (Read(kDatagramsPerTurn) > 0) HandQueued();
+  HandQueued(kMaxQueued);
+  while (Read(kDatagramsPerTurn) > 0) HandQueued(kMaxQueued);
 }
 
 int DeviceLink::Read(int limit) {
@@ -147,15 +146,15 @@ bool DeviceLink::Queue(const QNetworkDatagram& datagram) {
   return true;
 }
 
-void DeviceLink::HandQueued() {
+void DeviceLink::HandQueued(size_t most) {
   if (queue_.empty()) return;
   emit BatchStarted();
-  while (!queue_.empty()) {
+  for (size_t handed = 0; handed < most && !queue_.empty(); ++handed) {
     Received next = std::move(queue_.front());
     queue_.pop_front();
     emit DatagramReceived(next.bytes, next.sender, next.interfaceIndex);
   }
-  emit BatchEnded();
+  emit BatchEnded(!queue_.empty() || (bound_ && socket_.hasPendingDatagrams()));
 }
 
 }  // namespace quorvane

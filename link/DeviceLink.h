@@ -20,8 +20,8 @@ class DeviceLink : public QObject, public CommandLink {
   static constexpr quint16 kLocalPort = kToolPort;
   static constexpr quint16 kDevicePort = kBoardPort;
   static constexpr qint64 kMaxDatagram = kMaxUdpPayload;
-  // A turn reads at most this many datagrams, then hands them on; the window repaints and
-  // takes clicks between turns however long a flood lasts.
+  // A turn hands at most this many datagrams on; the window repaints and takes clicks between
+  // turns however long a flood lasts.
   static constexpr int kDatagramsPerTurn = 256;
   static constexpr size_t kMaxQueued = 16 * kDatagramsPerTurn;
 
@@ -56,8 +56,9 @@ class DeviceLink : public QObject, public CommandLink {
   // socket goes on reading while it is open.
   void DatagramReceived(const QByteArray& bytes, const QString& sender, int interfaceIndex);
   // Around each run of DatagramReceived: a listener may show a burst's effects together.
+  // moreWaiting: the socket holds more, which the next turn hands on.
   void BatchStarted();
-  void BatchEnded();
+  void BatchEnded(bool moreWaiting);
 
  private:
   bool SendTo(const std::string& text, const QHostAddress& address);
@@ -69,9 +70,9 @@ class DeviceLink : public QObject, public CommandLink {
   int Read(int limit);
   // Queues a received datagram of one byte or more; false for a failed receive.
   bool Queue(const QNetworkDatagram& datagram);
-  // Hands the queued datagrams on, oldest first. A listener's box may start another turn
-  // meanwhile; that one goes on with the same queue.
-  void HandQueued();
+  // Hands at most this many queued datagrams on, oldest first. A listener's box may start
+  // another turn meanwhile; that one goes on with the same queue.
+  void HandQueued(size_t most);
 
   struct Received {
     QByteArray bytes;

@@ -11,7 +11,9 @@ namespace {
 // Writes down what the list tells its view.
 struct Recorder : BoardListListener {
   std::vector<std::string> events;
-  void BoardsCleared() override { events.push_back("cleared"); }
+  void BoardsCleared(RetiredBoards&& retired) override {
+    events.push_back("cleared " + std::to_string(retired.boards.size()));
+  }
   void BoardAdded(int row) override { events.push_back("added " + std::to_string(row)); }
   void BoardChanged(int row) override { events.push_back("changed " + std::to_string(row)); }
   void SelectionChanged(int row) override { events.push_back("selected " + std::to_string(row)); }
@@ -84,7 +86,7 @@ TEST(BoardList, TheSelectionIsTheCurrentBoard) {
   EXPECT_EQ(boards.RowOf("10.0.0.2"), std::nullopt);
   EXPECT_EQ(view.events,
             (std::vector<std::string>{"added 0", "added 1", "added 2", "selected 1", "selected 0",
-                                      "selected -1", "selected 2", "cleared"}));
+                                      "selected -1", "selected 2", "cleared 3"}));
 }
 
 }  // namespace
