@@ -19,7 +19,10 @@ const QString kAllowed = QStringLiteral("允许");
 // of answers then costs one small item each, not five texts apiece.
 class BoardItem : public QTreeWidgetItem {
  public:
-  BoardItem(const DeviceListPanel& panel, int row) : panel_(panel), row_(row) {}
+  BoardItem(const DeviceListPanel& panel, int row) : panel_(panel), row_(row) {
+    // Said outright, the list lays each row out without asking it for children.
+    setFlags(flags() | Qt::ItemNeverHasChildren);
+  }
 
   QVariant data(int column, int role) const override {
     if (role == Qt::DisplayRole && column >= 0 && column < DeviceListPanel::kColumnCount) {

@@ -153,6 +153,11 @@ void DeviceLink::HandQueued(size_t most) {
     Received next = std::move(queue_.front());
     queue_.pop_front();
     emit DatagramReceived(next.bytes, next.sender, next.interfaceIndex);
+    // A burst goes on arriving while its first answers are handled: reading it off the socket
+    // now and then keeps a small receive buffer from overflowing meanwhile.
+    if (handed % kDatagramsBetweenReads == kDatagramsBetweenReads - 1 && bound_) {
+      Read(static_cast<int>(kMaxQueued));
+    }
   }
   emit BatchEnded(!queue_.empty() || (bound_ && socket_.hasPendingDatagrams()));
 }

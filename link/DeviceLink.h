@@ -24,6 +24,7 @@ class DeviceLink : public QObject, public CommandLink {
   // turns however long a flood lasts.
   static constexpr int kDatagramsPerTurn = 256;
   static constexpr size_t kMaxQueued = 16 * kDatagramsPerTurn;
+  static constexpr size_t kDatagramsBetweenReads = 64;
 
   explicit DeviceLink(quint16 localPort = kLocalPort, quint16 devicePort = kDevicePort,
                       QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast),

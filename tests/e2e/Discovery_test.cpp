@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 
 #include "tests/support/Printers.h"
 
 #include "tests/support/LiveScreen.h"
+#include "tools/boardsim/BoardSimulator.h"
 
 namespace quorvane {
 namespace {
@@ -86,6 +88,57 @@ TEST_F(Discovery, SearchListsEveryBoardAndAClickReadsTheClickedOne) {
   ASSERT_TRUE(WaitForLog(QStringLiteral("-> 127.0.0.2 72656164 read"))) << log.toStdString();
   EXPECT_FALSE(log.contains(QStringLiteral("-> 127.0.0.4"))) << log.toStdString();
   EXPECT_EQ(log.count(QStringLiteral("recv ")), 3) << log.toStdString();
+}
+
+}  // namespace
+}  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// However fast the answers of a new search are read, the rows of the search before are gone
+// before the first of them is listed: a list never mixes two searches.
+TEST(DiscoveryOfMany, ASearchClearsTheOldRowsBeforeAnyNewAnswerIsListed) {
+  constexpr int kBoards = 600;  // more than one turn of the link
+  BoardSimulator simulator;
+  for (int i = 0; i < kBoards; ++i) {
+    simulator.AddBoard({.id = "Old" + std::to_string(i), .ip = BoardAddress(i)});
+  }
+  ASSERT_TRUE(simulator.Start());
+  LiveScreen live;
+  ASSERT_NO_FATAL_FAILURE(live.Open());
+  ReportListView& list = *live.W().超级列表框1;
+  QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.topLevelItemCount() == kBoards; }, 5000));
+
+  for (int i = 0; i < kBoards; ++i)
+    simulator.Board(BoardAddress(i))->id = "New" + std::to_string(i);
+  std::vector<std::string> events;
+  int mixed = 0;
+  const auto check = [&](const char* event) {
+    events.push_back(event);
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+      if (!list.topLevelItem(row)->text(DeviceListPanel::kId).startsWith(QStringLiteral("New"))) {
+        ++mixed;
+      }
+    }
+  };
+  QAbstractItemModel* model = list.model();
+  QObject watching;  // ends the watch before what it writes to goes
+  QObject::connect(model, &QAbstractItemModel::modelReset, &watching, [&] { check("cleared"); });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &watching, [&] { check("cleared"); });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, &watching, [&] { check("listed"); });
+  QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return list.topLevelItemCount() == kBoards &&
+               list.topLevelItem(kBoards - 1)->text(DeviceListPanel::kId).startsWith(u"New");
+      },
+      5000));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "cleared");
+  EXPECT_EQ(mixed, 0) << "rows of the old search were listed beside new answers";
+  EXPECT_EQ(std::count(events.begin(), events.end(), "cleared"), 1);
 }
 
 }  // namespace
