@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/Pairs.h"
+
+using quorvane::bench::Median;
+
 namespace {
 
 constexpr int kBoards = 1000;
@@ -176,11 +180,6 @@ double FloorMs(const QString& folder) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,11 +209,7 @@ int main(int argc, char** argv) {
     tool.push_back(ToolMs(a.path()));
     floor.push_back(FloorMs(b.path()));
   }
-  double load[3] = {};
-  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
-    std::fclose(f);
-  }
+  const std::string load = quorvane::bench::LoadAverage();
   const auto spread = [](const std::vector<double>& v) {
     return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
   };
@@ -226,8 +221,8 @@ int main(int argc, char** argv) {
   std::printf("| floor: one socket, poll, a file per answer, one syncfs | %.0f | %.0f |\n",
               Median(floor), spread(floor));
   std::printf("| quorvane-cli backup | %.0f | %.0f |\n", Median(tool), spread(tool));
-  std::printf("\nratio %.2f (%d pairs, tool and floor alternating); load average %.2f %.2f %.2f\n",
-              Median(tool) / Median(floor), kPairs, load[0], load[1], load[2]);
+  std::printf("\nratio %.2f (%d pairs, tool and floor alternating); load average %s\n",
+              Median(tool) / Median(floor), kPairs, load.c_str());
   simulator.kill();
   simulator.waitForFinished();
   return 0;

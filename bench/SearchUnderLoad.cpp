@@ -23,7 +23,10 @@
 #include "tests/support/RawHttpServer.h"
 #include "tools/boardsim/SendFrom.h"
 
+#include "bench/Pairs.h"
+
 using namespace quorvane;
+using quorvane::bench::Median;
 using Steady = std::chrono::steady_clock;
 
 namespace {
@@ -123,11 +126,6 @@ struct Series {
   std::vector<double> idle;
   std::vector<double> loaded;
 };
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 void Print(const char* name, const Series& s) {
   const double idle = Median(s.idle);
