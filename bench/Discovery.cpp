@@ -204,10 +204,20 @@ struct Series {
   }
 };
 
-void PrintRow(const char* name, const Series& ms, const Series& answers) {
-  std::printf("| %s | %.0f | %.0f | %.2f | %s | %.2f | %s | %.2f |\n", name, Median(answers.tool),
-              Median(answers.floor), Median(ms.tool), Range(ms.tool, 2).c_str(), Median(ms.floor),
-              Range(ms.floor, 2).c_str(), Median(ms.tool) / Median(ms.floor));
+// One row of the table: the window and the floor alternating, kPairs times each.
+void RunPairs(const std::string& name, Window& window, int floorBuffer,
+              const std::function<void()>& hold = {}) {
+  Series ms, answers;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    const Measured t = window.Search(hold);
+    const Measured f = Bare(floorBuffer, hold);
+    ms.Add(t.lastMs, f.lastMs);
+    answers.Add(t.answers, f.answers);
+  }
+  std::printf("| %s | %.0f | %.0f | %.2f | %s | %.2f | %s | %.2f |\n", name.c_str(),
+              Median(answers.tool), Median(answers.floor), Median(ms.tool),
+              Range(ms.tool, 2).c_str(), Median(ms.floor), Range(ms.floor, 2).c_str(),
+              Median(ms.tool) / Median(ms.floor));
 }
 
 }  // namespace
@@ -229,25 +239,10 @@ int main(int argc, char** argv) {
     }
     window.Search();  // unmeasured: the list then holds the rows a next search clears
     Bare(buffer);
-    Series searchMs, searchAnswers;
-    for (int pair = 0; pair < kPairs; ++pair) {
-      const Measured t = window.Search();
-      const Measured f = Bare(buffer);
-      searchMs.Add(t.lastMs, f.lastMs);
-      searchAnswers.Add(t.answers, f.answers);
-    }
-    const std::string name = "search, " + std::to_string(boards) + " boards";
-    PrintRow(name.c_str(), searchMs, searchAnswers);
+    const std::string boardsText = std::to_string(boards) + " boards";
+    RunPairs("search, " + boardsText, window, buffer);
     if (boards >= 1000) {
-      Series drainMs, drainAnswers;
-      for (int pair = 0; pair < kPairs; ++pair) {
-        const Measured t = window.Search(HoldForLanding);
-        const Measured f = Bare(buffer, HoldForLanding);
-        drainMs.Add(t.lastMs, f.lastMs);
-        drainAnswers.Add(t.answers, f.answers);
-      }
-      const std::string drain = "burst already queued, " + std::to_string(boards) + " boards";
-      PrintRow(drain.c_str(), drainMs, drainAnswers);
+      RunPairs("burst already queued, " + boardsText, window, buffer, HoldForLanding);
     }
     if (boards == 1000) {
       // The window's socket limited as a stock system limits a user without privileges.
@@ -255,18 +250,9 @@ int main(int argc, char** argv) {
       const int stock = kStockLimit;
       ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &stock, sizeof stock);
       const int limited = ReceiveBufferOf(fd);
-      Series keptMs, keptAnswers;
-      for (int pair = 0; pair < kPairs; ++pair) {
-        const Measured t = window.Search();
-        const Measured f = Bare(limited);
-        keptMs.Add(t.lastMs, f.lastMs);
-        keptAnswers.Add(t.answers, f.answers);
-      }
-      const std::string kept =
-          "search, 1000 boards, buffer " + std::to_string(limited / 1024) + " KiB";
-      PrintRow(kept.c_str(), keptMs, keptAnswers);
-      ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof buffer);
-      const int half = buffer / 2;
+      RunPairs("search, 1000 boards, buffer " + std::to_string(limited / 1024) + " KiB", window,
+               limited);
+      const int half = buffer / 2;  // back to what the window had
       ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &half, sizeof half);
     }
     simulator.kill();
