@@ -20,6 +20,9 @@ struct BatchedDatagram {
 // of a thousand answers costs a few system calls and no allocation per answer.
 class DatagramBatch {
  public:
+  // True where Read reads batches (it never answers -1 then).
+  static bool Supported();
+
   DatagramBatch();
   ~DatagramBatch();
   DatagramBatch(const DatagramBatch&) = delete;

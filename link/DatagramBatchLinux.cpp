@@ -28,6 +28,8 @@ struct DatagramBatch::Buffers {
   std::array<std::array<char, CMSG_SPACE(sizeof(in_pktinfo))>, kSlots> controls{};
 };
 
+bool DatagramBatch::Supported() { return true; }
+
 DatagramBatch::DatagramBatch() = default;
 DatagramBatch::~DatagramBatch() = default;
 

@@ -32,7 +32,70 @@ DeviceLink::DeviceLink(quint16 localPort, quint16 devicePort, QHostAddress broad
     return;
   }
   receiveBufferBytes_ = RaiseReceiveBuffer(socket_.socketDescriptor());
+  if (DatagramBatch::Supported()) {
+    wait_ = std::make_unique<SocketWait>(socket_.socketDescriptor());
+    if (wait_->Valid()) {
+      // Qt's own watch of the socket is left unanswered: after one notice it stops watching.
+      reader_ = std::thread([this] { ReadArrivals(); });
+      return;
+    }
+    wait_.reset();
+  }
   connect(&socket_, &QUdpSocket::readyRead, this, &DeviceLink::OnReadyRead);
+}
+
+DeviceLink::~DeviceLink() {
+  if (!reader_.joinable()) return;
+  {
+    std::lock_guard lock(arrivalsLock_);
+    stopping_ = true;
+  }
+  room_.notify_all();
+  wait_->Stop();
+  reader_.join();
+}
+
+void DeviceLink::ReadArrivals() {
+  const qintptr socket = socket_.socketDescriptor();
+  while (wait_->WaitReadable()) {
+    std::unique_lock lock(arrivalsLock_);
+    room_.wait(lock, [this] { return stopping_ || incoming_.size() < kMaxQueued; });
+    if (stopping_) return;
+    const int read = batch_.Read(
+        socket, static_cast<int>(kMaxQueued - incoming_.size()), [this](const BatchedDatagram& d) {
+          if (d.size == 0) return;
+          incoming_.push_back({QByteArray(d.data, static_cast<qsizetype>(d.size)),
+                               DottedText(d.sender), d.interfaceIndex});
+        });
+    lock.unlock();
+    if (read > 0 && !told_.exchange(true)) {
+      QMetaObject::invokeMethod(this, &DeviceLink::Turn, Qt::QueuedConnection);
+    }
+  }
+}
+
+void DeviceLink::TakeArrivals(bool readNow) {
+  std::lock_guard lock(arrivalsLock_);
+  told_ = false;  // what comes after this is told again
+  if (readNow) {
+    batch_.Read(socket_.socketDescriptor(), static_cast<int>(kMaxQueued - incoming_.size()),
+                [this](const BatchedDatagram& d) {
+                  if (d.size == 0) return;
+                  incoming_.push_back({QByteArray(d.data, static_cast<qsizetype>(d.size)),
+                                       DottedText(d.sender), d.interfaceIndex});
+                });
+  }
+  while (!incoming_.empty() && queue_.size() < kMaxQueued) {
+    queue_.push_back(std::move(incoming_.front()));
+    incoming_.pop_front();
+  }
+  room_.notify_one();
+}
+
+bool DeviceLink::ArrivalsWaiting() {
+  if (!reader_.joinable()) return bound_ && socket_.hasPendingDatagrams();
+  std::lock_guard lock(arrivalsLock_);
+  return !incoming_.empty();
 }
 
 quint16 DeviceLink::LocalPort() const { return bound_ ? socket_.localPort() : 0; }
@@ -97,13 +160,24 @@ void DeviceLink::Turn() {
   turnScheduled_ = false;
   // Whatever a burst left in the socket is read now, without waiting for the socket's notifier
   // to fire again; a turn hands on at most kDatagramsPerTurn, the window's own events between.
-  if (socket_.hasPendingDatagrams()) Read(static_cast<int>(kMaxQueued));
+  if (reader_.joinable()) {
+    TakeArrivals(false);
+  } else if (socket_.hasPendingDatagrams()) {
+    Read(static_cast<int>(kMaxQueued));
+  }
   HandQueued(kDatagramsPerTurn);
-  if (!queue_.empty() || socket_.hasPendingDatagrams()) ScheduleTurn();
+  if (!queue_.empty() || ArrivalsWaiting()) ScheduleTurn();
 }
 
 void DeviceLink::ReceivePending() {
   HandQueued(kMaxQueued);
+  if (reader_.joinable()) {
+    for (;;) {
+      TakeArrivals(true);
+      if (queue_.empty()) return;
+      HandQueued(kMaxQueued);
+    }
+  }
   while (Read(kDatagramsPerTurn) > 0) HandQueued(kMaxQueued);
 }
 
@@ -156,10 +230,14 @@ void DeviceLink::HandQueued(size_t most) {
     // A burst goes on arriving while its first answers are handled: reading it off the socket
     // now and then keeps a small receive buffer from overflowing meanwhile.
     if (handed % kDatagramsBetweenReads == kDatagramsBetweenReads - 1 && bound_) {
-      Read(static_cast<int>(kMaxQueued));
+      if (reader_.joinable()) {
+        TakeArrivals(false);
+      } else {
+        Read(static_cast<int>(kMaxQueued));
+      }
     }
   }
-  emit BatchEnded(!queue_.empty() || (bound_ && socket_.hasPendingDatagrams()));
+  emit BatchEnded(!queue_.empty() || ArrivalsWaiting());
 }
 
 }  // namespace quorvane

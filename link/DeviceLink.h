@@ -5,11 +5,17 @@
 #include <QNetworkDatagram>
 #include <QObject>
 #include <QUdpSocket>
+#include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "constants/Board.h"
 #include "link/CommandLink.h"
 #include "link/DatagramBatch.h"
+#include "link/SocketWait.h"
 
 namespace quorvane {
 
@@ -29,6 +35,7 @@ class DeviceLink : public QObject, public CommandLink {
   explicit DeviceLink(quint16 localPort = kLocalPort, quint16 devicePort = kDevicePort,
                       QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast),
                       QObject* parent = nullptr);
+  ~DeviceLink() override;
 
   // False when the local port could not be bound: then nothing is ever sent or received.
   bool IsBound() const { return bound_; }
@@ -65,6 +72,12 @@ class DeviceLink : public QObject, public CommandLink {
   bool SendTo(const std::string& text, const QHostAddress& address);
   static bool IsLocalBroadcast(const QHostAddress& address);
   void OnReadyRead();
+  // The reader thread: waits on the socket and reads what arrives into incoming_ at once.
+  void ReadArrivals();
+  // Moves what the reader thread read into the queue, as far as it takes; with readNow, reads
+  // what waits in the socket first.
+  void TakeArrivals(bool readNow);
+  bool ArrivalsWaiting();
   void ScheduleTurn();
   void Turn();
   // Reads at most limit waiting datagrams into the queue; how many it tried.
@@ -89,6 +102,17 @@ class DeviceLink : public QObject, public CommandLink {
   DatagramBatch batch_;
   std::deque<Received> queue_;
   bool turnScheduled_ = false;
+
+  // Where the system allows, a thread of the link's own waits on the socket and takes each
+  // burst off it as it comes, whatever the window's thread is busy with: a small receive buffer
+  // then loses no more than a bare reader does. The window's thread hands the answers on.
+  std::unique_ptr<SocketWait> wait_;
+  std::thread reader_;
+  std::mutex arrivalsLock_;  // guards incoming_, batch_ and stopping_
+  std::condition_variable room_;
+  std::deque<Received> incoming_;
+  bool stopping_ = false;
+  std::atomic<bool> told_ = false;  // a turn is on its way for what came
 };
 
 }  // namespace quorvane
