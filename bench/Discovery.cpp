@@ -3,7 +3,8 @@
 // the window's receive buffer, alternating, against the same simulator. Three figures:
 //  - a search: from the click on 寻找设备 (the bare loop: from its "ss") to the last answer
 //    listed (received);
-//  - a burst already queued: the answers wait in the socket while the reader is held, then
+//  - a burst already queued: the reader is held while the answers land (the window's link still
+//    takes them off the socket on its own thread; the bare loop leaves them queued), then
 //    the time from letting go to the last one;
 //  - answers kept with the stock receive buffer limit of a user without privileges (416 KiB).
 // Run inside a private network namespace (bench/run does).
