@@ -1,22 +1,22 @@
 #pragma once
 
 #include <QObject>
-#include <QSocketNotifier>
 #include <memory>
 
 namespace quorvane {
 
-// While it lives, SIGTERM, SIGINT and SIGHUP quit the application's event loop, so the program
-// ends as through its exit button (exit status 0) instead of being cut off. Create it on the
-// main thread after the application object.
+// While it lives, the system's requests to end quit the application's event loop, so the
+// program ends as through its exit button (exit status 0) instead of being cut off: SIGTERM,
+// SIGINT and SIGHUP on Linux; the end of the Windows session and Ctrl+C or the console closing
+// on Windows. Create it on the main thread after the application object.
 class QuitOnTerminationSignals : public QObject {
  public:
   QuitOnTerminationSignals();
   ~QuitOnTerminationSignals() override;
 
  private:
-  int pipe_[2] = {-1, -1};
-  std::unique_ptr<QSocketNotifier> notifier_;
+  struct Watch;
+  std::unique_ptr<Watch> watch_;
 };
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <csignal>
 
 #include "app/QuitOnTerminationSignals.h"
@@ -22,13 +23,19 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 }  // namespace
 
-QuitOnTerminationSignals::QuitOnTerminationSignals() {
-  if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;  // then the signals act as before
-  writeEnd = pipe_[1];
-  notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-  connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+struct QuitOnTerminationSignals::Watch {
+  int pipe[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> notifier;
+};
+
+QuitOnTerminationSignals::QuitOnTerminationSignals() : watch_(std::make_unique<Watch>()) {
+  int* pipe = watch_->pipe;
+  if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;  // then the signals act as before
+  writeEnd = pipe[1];
+  watch_->notifier = std::make_unique<QSocketNotifier>(pipe[0], QSocketNotifier::Read);
+  connect(watch_->notifier.get(), &QSocketNotifier::activated, this, [pipe] {
     char bytes[16];
-    while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
+    while (::read(pipe[0], bytes, sizeof bytes) > 0) {
     }
     QCoreApplication::quit();
   });
@@ -40,12 +47,12 @@ QuitOnTerminationSignals::QuitOnTerminationSignals() {
 }
 
 QuitOnTerminationSignals::~QuitOnTerminationSignals() {
-  if (pipe_[0] < 0) return;
+  if (watch_->pipe[0] < 0) return;
   for (int signal : kSignals) std::signal(signal, SIG_DFL);
-  notifier_.reset();
+  watch_->notifier.reset();
   writeEnd = -1;
-  ::close(pipe_[0]);
-  ::close(pipe_[1]);
+  ::close(watch_->pipe[0]);
+  ::close(watch_->pipe[1]);
 }
 
 }  // namespace quorvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quorvane {
@@ -17,7 +18,7 @@ class SingleInstanceGuard {
   bool IsOnlyInstance() const { return onlyInstance_; }
 
  private:
-  int handle_ = -1;
+  intptr_t handle_ = -1;  // a descriptor or a handle, by platform
   bool onlyInstance_ = true;
 };
 

@@ -5,6 +5,9 @@
 
 namespace quorvane {
 
+// Sets the console up for the program's text: UTF-8 on Windows; nothing to do on Linux.
+void PrepareConsole();
+
 // Whether a person can answer on standard input: false for a pipe, a file or a closed input,
 // as under a script, cron or Ansible.
 bool InputIsTerminal();

@@ -8,6 +8,8 @@
 
 namespace quorvane {
 
+void PrepareConsole() {}
+
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 std::optional<QString> ReadHiddenLine() {

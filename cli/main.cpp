@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "cli/Commands.h"
+#include "cli/Terminal.h"
 #include "constants/Program.h"
 
 using namespace quorvane;
@@ -51,6 +52,7 @@ void Usage(Console& console, bool asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareConsole();
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("quorvane-cli"));
   QCoreApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));

@@ -1,0 +1,41 @@
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/Terminal.h"
+
+namespace quorvane {
+
+void PrepareConsole() {
+  // Qt writes UTF-8; the console shows it as such only in code page 65001.
+  ::SetConsoleOutputCP(CP_UTF8);
+  ::SetConsoleCP(CP_UTF8);
+}
+
+bool InputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+
+std::optional<QString> ReadHiddenLine() {
+  HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  DWORD shown = 0;
+  // Not a console (a pipe): nothing to hide, the line is read as it comes.
+  const bool hidden = ::GetConsoleMode(input, &shown) != 0;
+  if (hidden) ::SetConsoleMode(input, shown & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+  std::string line;
+  bool ended = true;
+  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+    ended = false;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (hidden) {
+    ::SetConsoleMode(input, shown);
+    std::fputc('\n', stderr);  // the Enter that was not echoed
+  }
+  if (ended) return std::nullopt;
+  return QString::fromStdString(line);
+}
+
+}  // namespace quorvane
