@@ -1,0 +1,11 @@
+#include <QStandardPaths>
+
+#include "files/UserFolder.h"
+
+namespace quorvane {
+
+QString UserConfigFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+}  // namespace quorvane
