@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <winsock2.h>  // before windows.h, as curl.h includes it
 
 #include "http/CurlLibrary.h"
 

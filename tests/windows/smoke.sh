@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The Windows programs end to end under Wine, run by scripts/windows-test inside a private
+# network namespace and a virtual X server of their own: the installer installs silently into a
+# fresh Wine prefix; the installed window shows its title, a click on 寻找设备 lists the
+# simulator's two boards, a click on a row reads that board (the simulator's log holds the exact
+# "ss" and "read" bytes); a screenshot is kept; the exit button ends it with 0; then
+# quorvane-cli.exe discover --json finds the same two boards.
+# Usage: smoke.sh SETUP.EXE BOARDSIM WINE-PREFIX-TEMPLATE VERSION SCREENSHOT.PNG
+set -euo pipefail
+# Wine writes the window title as UTF-8, and xdotool matches it through the locale's charset.
+export LC_ALL=C.UTF-8
+setup=$1 boardsim=$2 template=$3 version=$4 screenshot=$5
+wine=/usr/lib/wine/wine64
+work=$(mktemp -d)
+simulator="" app=""
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  [[ -z $app ]] || kill "$app" 2>/dev/null || true
+  [[ -z $simulator ]] || kill "$simulator" 2>/dev/null || true
+  /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- simulator log" >&2; cat "$work/simulator.log" >&2 || true
+  exit 1
+}
+# Waits up to $1 seconds for the command after it to succeed.
+within() {
+  local tenths=$(($1 * 10)); shift
+  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+logged() { grep -q -- "$1" "$work/simulator.log"; }
+
+# Two boards on a veth pair inside the namespace, so that the command line (which skips
+# loopback) finds them too. The default route goes through the pair, not loopback: Wine cannot
+# list the interfaces with their prefixes (as Qt asks) beside a default route on loopback.
+ip link add q0 type veth peer name q1
+ip addr add 10.77.9.1/24 brd + dev q0
+ip addr add 10.77.9.11/24 dev q1
+ip addr add 10.77.9.12/24 dev q1
+ip link set q0 up
+ip link set q1 up
+ip addr add 10.77.9.2/24 dev q1
+ip route replace default via 10.77.9.2 dev q0
+"$boardsim" --board 10.77.9.11 --id Smoke11 --board 10.77.9.12 --id Smoke12 \
+  >"$work/simulator.log" 2>&1 & simulator=$!
+within 20 logged '^ready 8113' || fail "the simulator did not start"
+
+cp -a "$template" "$WINEPREFIX"
+"$wine" "$setup" /S || fail "the installer ended with $?"
+installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Quorvane' -type d)
+[[ -n $installed ]] || fail "nothing installed under AppData\\Local\\Programs\\Quorvane"
+for file in bin/quorvane.exe bin/quorvane-cli.exe share/quorvane/quorvane-theme.qss \
+    uninstall.exe; do
+  [[ -f $installed/$file ]] || fail "the installer left out $file"
+done
+find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||
+  fail "no Start-menu entry"
+
+"$wine" "$installed/bin/quorvane.exe" & app=$!
+title="QuorvaneV$version"
+window=""
+find_window() { window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) && [[ -n $window ]]; }
+within 60 find_window || fail "no window titled $title"
+xdotool windowmap --sync "$window" 2>/dev/null || true
+read -r x y < <(xdotool getwindowgeometry --shell "$window" |
+  awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
+click() { xdotool mousemove --sync "$1" "$2" click 1; }
+
+# 寻找设备: group at 8,8, button at 681,49, 120 x 48.
+# Clicked until "ss" arrives: the first click may come before the window takes input.
+search() { click $((x + 8 + 681 + 60)) $((y + 8 + 49 + 24)); within 2 logged ' -> 255.255.255.255 7373 ss$'; }
+within 30 search || fail "no \"ss\" after clicks on 寻找设备"
+# The first row of the list (at 16,23 in the group, below its header), clicked until the board
+# is read: a row is there to click only once the answers are listed.
+read_row() {
+  click $((x + 8 + 16 + 100)) $((y + 8 + 23 + 34))
+  within 1 logged ' -> 10.77.9.1[12] 72656164 read$'
+}
+within 30 read_row || fail "no \"read\" to a listed board after clicks on the first row"
+# Kept for a person to look at: the captions drawn, the boards listed.
+import -window root "$screenshot"
+
+# 退出: group at 8,8, button at 681,137.
+click $((x + 8 + 681 + 60)) $((y + 8 + 137 + 24))
+set +e; wait "$app"; status=$?; set -e
+app=""
+[[ $status -eq 0 ]] || fail "the exit button ended the window with $status"
+
+"$wine" "$installed/bin/quorvane-cli.exe" discover --json >"$work/discover.json" ||
+  fail "quorvane-cli.exe discover ended with $?"
+python3 - "$work/discover.json" <<'CHECK' || fail "discover --json: $(cat "$work/discover.json")"
+import json, sys
+boards = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8") if line.strip()]
+found = sorted((b["address"], b["id"]) for b in boards)
+assert found == [("10.77.9.11", "Smoke11"), ("10.77.9.12", "Smoke12")], found
+CHECK
+echo "smoke: passed"
