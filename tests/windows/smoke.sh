@@ -3,7 +3,8 @@
 # network namespace and a virtual X server of their own: the installer installs silently into a
 # fresh Wine prefix; the installed window shows its title, a click on 寻找设备 lists the
 # simulator's two boards, a click on a row reads that board (the simulator's log holds the exact
-# "ss" and "read" bytes); a screenshot is kept; the exit button ends it with 0; then
+# "ss" and "read" bytes); a screenshot is kept; 存模板 saves into %APPDATA%\quorvane and
+# nothing is written into the installed folder; the exit button ends it with 0; then
 # quorvane-cli.exe discover --json finds the same two boards.
 # Usage: smoke.sh SETUP.EXE BOARDSIM WINE-PREFIX-TEMPLATE VERSION SCREENSHOT.PNG
 set -euo pipefail
@@ -60,6 +61,8 @@ done
 find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||
   fail "no Start-menu entry"
 
+listing() { (cd "$installed" && find . -printf '%p %s %T@\n' | sort); }
+before=$(listing)
 "$wine" "$installed/bin/quorvane.exe" & app=$!
 title="QuorvaneV$version"
 window=""
@@ -84,11 +87,22 @@ within 30 read_row || fail "no \"read\" to a listed board after clicks on the fi
 # Kept for a person to look at: the captions drawn, the boards listed.
 import -window root "$screenshot"
 
+# Installed, the program saves the template in %APPDATA%\quorvane: MQTT模式, then 存模板.
+template=${installed%/Local/Programs/Quorvane}/Roaming/quorvane/模板.ini
+[[ $template == */AppData/Roaming/quorvane/模板.ini ]] || fail "unexpected profile: $template"
+click $((x + 830)) $((y + 390))
+click $((x + 685)) $((y + 657))
+within 20 test -s "$template" || fail "存模板 wrote no %APPDATA%\\quorvane\\模板.ini"
+grep -q '^\[MQTT' "$template" || fail "the template holds no MQTT section"
+
 # 退出: group at 8,8, button at 681,137.
 click $((x + 8 + 681 + 60)) $((y + 8 + 137 + 24))
+within 20 eval '! kill -0 "$app" 2>/dev/null' || fail "the exit button did not end the window"
 set +e; wait "$app"; status=$?; set -e
 app=""
 [[ $status -eq 0 ]] || fail "the exit button ended the window with $status"
+[[ $(listing) == "$before" ]] || fail "the installed program wrote into its own folder:
+$(diff <(echo "$before") <(listing))"
 
 "$wine" "$installed/bin/quorvane-cli.exe" discover --json >"$work/discover.json" ||
   fail "quorvane-cli.exe discover ended with $?"
