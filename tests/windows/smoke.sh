@@ -5,7 +5,8 @@
 # simulator's two boards, a click on a row reads that board (the simulator's log holds the exact
 # "ss" and "read" bytes); a screenshot is kept; 存模板 saves into %APPDATA%\quorvane and
 # nothing is written into the installed folder; the exit button ends it with 0; then
-# quorvane-cli.exe discover --json finds the same two boards.
+# quorvane-cli.exe discover --json finds the same two boards; the uninstaller removes the
+# program and keeps the template.
 # Usage: smoke.sh SETUP.EXE BOARDSIM WINE-PREFIX-TEMPLATE VERSION SCREENSHOT.PNG
 set -euo pipefail
 # Wine writes the window title as UTF-8, and xdotool matches it through the locale's charset.
@@ -112,4 +113,12 @@ boards = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8") if li
 found = sorted((b["address"], b["id"]) for b in boards)
 assert found == [("10.77.9.11", "Smoke11"), ("10.77.9.12", "Smoke12")], found
 CHECK
+# The uninstaller, run in place (_?= makes it wait), takes the program and the Start-menu entry
+# and leaves what the person saved.
+"$wine" "$installed/uninstall.exe" /S "_?=$(/usr/lib/wine/wine64 winepath -w "$installed" 2>/dev/null)" ||
+  fail "the uninstaller ended with $?"
+[[ ! -e $installed/bin && ! -e $installed/share ]] || fail "the uninstaller left the program"
+! find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||
+  fail "the uninstaller left the Start-menu entry"
+[[ -s $template ]] || fail "the uninstaller took the saved template"
 echo "smoke: passed"
