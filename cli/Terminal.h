@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace quorvane {
 
@@ -15,5 +16,9 @@ bool InputIsTerminal();
 // One line of standard input, not shown while it is typed at a terminal (a password); nothing
 // when input ended before any character.
 std::optional<QString> ReadHiddenLine();
+
+// One line of standard input without its newline, as typed; nothing when input ended before
+// any character. Both platforms' ReadHiddenLine read through it.
+std::optional<std::string> ReadInputLine();
 
 }  // namespace quorvane

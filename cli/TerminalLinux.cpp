@@ -21,19 +21,13 @@ std::optional<QString> ReadHiddenLine() {
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
   }
-  std::string line;
-  bool ended = true;
-  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
-    ended = false;
-    if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
-  }
+  const std::optional<std::string> line = ReadInputLine();
   if (hidden) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
     std::fputc('\n', stderr);  // the Enter that was not echoed
   }
-  if (ended) return std::nullopt;
-  return QString::fromStdString(line);
+  if (!line) return std::nullopt;
+  return QString::fromStdString(*line);
 }
 
 }  // namespace quorvane

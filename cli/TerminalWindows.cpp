@@ -22,20 +22,14 @@ std::optional<QString> ReadHiddenLine() {
   // Not a console (a pipe): nothing to hide, the line is read as it comes.
   const bool hidden = ::GetConsoleMode(input, &shown) != 0;
   if (hidden) ::SetConsoleMode(input, shown & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-  std::string line;
-  bool ended = true;
-  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
-    ended = false;
-    if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::optional<std::string> line = ReadInputLine();
+  if (line && !line->empty() && line->back() == '\r') line->pop_back();
   if (hidden) {
     ::SetConsoleMode(input, shown);
     std::fputc('\n', stderr);  // the Enter that was not echoed
   }
-  if (ended) return std::nullopt;
-  return QString::fromStdString(line);
+  if (!line) return std::nullopt;
+  return QString::fromStdString(*line);
 }
 
 }  // namespace quorvane
