@@ -22,8 +22,7 @@ std::optional<QString> ReadHiddenLine() {
   // Not a console (a pipe): nothing to hide, the line is read as it comes.
   const bool hidden = ::GetConsoleMode(input, &shown) != 0;
   if (hidden) ::SetConsoleMode(input, shown & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-  std::optional<std::string> line = ReadInputLine();
-  if (line && !line->empty() && line->back() == '\r') line->pop_back();
+  const std::optional<std::string> line = ReadInputLine();
   if (hidden) {
     ::SetConsoleMode(input, shown);
     std::fputc('\n', stderr);  // the Enter that was not echoed
