@@ -16,9 +16,12 @@ wine=/usr/lib/wine/wine64
 work=$(mktemp -d)
 simulator="" app=""
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+follower="" watcher=""
 cleanup() {
   [[ -z $app ]] || kill "$app" 2>/dev/null || true
   [[ -z $simulator ]] || kill "$simulator" 2>/dev/null || true
+  [[ -z $follower ]] || kill "$follower" 2>/dev/null || true
+  [[ -z $watcher ]] || kill "$watcher" 2>/dev/null || true
   /usr/lib/wine/wineserver64 -k 2>/dev/null || true
   rm -rf "$work"
 }
@@ -28,13 +31,17 @@ fail() {
   echo "--- simulator log" >&2; cat "$work/simulator.log" >&2 || true
   exit 1
 }
-# Waits up to $1 seconds for the command after it to succeed.
-within() {
-  local tenths=$(($1 * 10)); shift
-  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+# Reads the next lines from descriptor $1 as they come, until one matches $3; gives up after
+# $2 seconds in all (kept in microseconds: whole seconds would cut a short wait to nothing).
+await_line() {
+  local fd=$1 deadline=$((${EPOCHREALTIME/./} + $2 * 1000000)) pattern=$3 line left
+  while left=$((deadline - ${EPOCHREALTIME/./})) && ((left > 0)); do
+    IFS= read -r -t "$((left / 1000000)).$(printf %06d $((left % 1000000)))" line <&"$fd" ||
+      return 1
+    [[ $line =~ $pattern ]] && return 0
+  done
   return 1
 }
-logged() { grep -q -- "$1" "$work/simulator.log"; }
 
 # Two boards on a veth pair inside the namespace, so that the command line (which skips
 # loopback) finds them too. The default route goes through the pair, not loopback: Wine cannot
@@ -49,7 +56,11 @@ ip addr add 10.77.9.2/24 dev q1
 ip route replace default via 10.77.9.2 dev q0
 "$boardsim" --board 10.77.9.11 --id Smoke11 --board 10.77.9.12 --id Smoke12 \
   >"$work/simulator.log" 2>&1 & simulator=$!
-within 20 logged '^ready 8113' || fail "the simulator did not start"
+# The simulator's log, line by line as it is written; each wait below goes on from the line
+# the last one matched.
+exec {log}< <(exec tail -n +1 -F "$work/simulator.log" 2>/dev/null); follower=$!
+logged() { await_line "$log" "$1" "$2"; }
+logged 20 '^ready 8113' || fail "the simulator did not start"
 
 cp -a "$template" "$WINEPREFIX"
 "$wine" "$setup" /S || fail "the installer ended with $?"
@@ -64,44 +75,62 @@ find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||
 
 listing() { (cd "$installed" && find . -printf '%p %s %T@\n' | sort); }
 before=$(listing)
-"$wine" "$installed/bin/quorvane.exe" & app=$!
+# The window's deadline: if the exit button below has not ended it within 120 s of its start,
+# timeout ends it with 124. (A shell of the test's own as a timer would be a copy of this one,
+# and a copy killed early runs the exit trap.)
+timeout 120 "$wine" "$installed/bin/quorvane.exe" & app=$!
 title="QuorvaneV$version"
-window=""
-find_window() { window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) && [[ -n $window ]]; }
-within 60 find_window || fail "no window titled $title"
+window=$(timeout 60 xdotool search --sync --name "^$title\$" 2>/dev/null | head -n1) || true
+[[ -n $window ]] || fail "no window titled $title"
 xdotool windowmap --sync "$window" 2>/dev/null || true
 read -r x y < <(xdotool getwindowgeometry --shell "$window" |
   awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
+# Clicks at $3,$4 until the simulator logs a line matching $5, waiting up to $2 seconds after
+# each of at most $1 clicks.
+click_until_logged() {
+  local tries=$1 seconds=$2 cx=$3 cy=$4 pattern=$5
+  for _ in $(seq "$tries"); do
+    click "$cx" "$cy"
+    logged "$seconds" "$pattern" && return 0
+  done
+  return 1
+}
 
 # 寻找设备: group at 8,8, button at 681,49, 120 x 48.
 # Clicked until "ss" arrives: the first click may come before the window takes input.
-search() { click $((x + 8 + 681 + 60)) $((y + 8 + 49 + 24)); within 2 logged ' -> 255.255.255.255 7373 ss$'; }
-within 30 search || fail "no \"ss\" after clicks on 寻找设备"
+click_until_logged 15 2 $((x + 8 + 681 + 60)) $((y + 8 + 49 + 24)) \
+  ' -> 255\.255\.255\.255 7373 ss$' || fail "no \"ss\" after clicks on 寻找设备"
 # The first row of the list (at 16,23 in the group, below its header), clicked until the board
 # is read: a row is there to click only once the answers are listed.
-read_row() {
-  click $((x + 8 + 16 + 100)) $((y + 8 + 23 + 34))
-  within 1 logged ' -> 10.77.9.1[12] 72656164 read$'
-}
-within 30 read_row || fail "no \"read\" to a listed board after clicks on the first row"
+click_until_logged 30 1 $((x + 8 + 16 + 100)) $((y + 8 + 23 + 34)) \
+  ' -> 10\.77\.9\.1[12] 72656164 read$' ||
+  fail "no \"read\" to a listed board after clicks on the first row"
 # Kept for a person to look at: the captions drawn, the boards listed.
 import -window root "$screenshot"
 
 # Installed, the program saves the template in %APPDATA%\quorvane: MQTT模式, then 存模板.
 template=${installed%/Local/Programs/Quorvane}/Roaming/quorvane/模板.ini
 [[ $template == */AppData/Roaming/quorvane/模板.ini ]] || fail "unexpected profile: $template"
+# The save is seen as it happens, by inotify on the folder, watching before the click. The
+# folder is made here first: the program makes it only when missing, and a watch set on a new
+# folder can miss what is written into it at once.
+mkdir -p "${template%/*}"
+exec {changes}< <(exec inotifywait -m -e create -e moved_to -e close_write --format %f \
+  "${template%/*}" 2>&1); watcher=$!
+await_line "$changes" 20 '^Watches established\.$' || fail "inotifywait did not start"
 click $((x + 830)) $((y + 390))
 click $((x + 685)) $((y + 657))
-within 20 test -s "$template" || fail "存模板 wrote no %APPDATA%\\quorvane\\模板.ini"
+await_line "$changes" 20 '^模板\.ini$' || fail "存模板 wrote no %APPDATA%\\quorvane\\模板.ini"
+[[ -s $template ]] || fail "存模板 left %APPDATA%\\quorvane\\模板.ini empty"
 grep -q '^\[MQTT' "$template" || fail "the template holds no MQTT section"
 
 # 退出: group at 8,8, button at 681,137.
 click $((x + 8 + 681 + 60)) $((y + 8 + 137 + 24))
-within 20 eval '! kill -0 "$app" 2>/dev/null' || fail "the exit button did not end the window"
 set +e; wait "$app"; status=$?; set -e
 app=""
-[[ $status -eq 0 ]] || fail "the exit button ended the window with $status"
+[[ $status -eq 0 ]] ||
+  fail "the exit button ended the window with $status (124: not within 120 s of its start)"
 [[ $(listing) == "$before" ]] || fail "the installed program wrote into its own folder:
 $(diff <(echo "$before") <(listing))"
 
