@@ -1,5 +1,6 @@
-# Sourced by scripts/windows-build and scripts/windows-test: the toolchain cache, the version
-# the changelog names, and the MinGW-w64 runtime every Windows program loads beside itself.
+# shellcheck shell=bash disable=SC2034  # sourced: the scripts that source it use these
+# Sourced by scripts/windows-toolchain, windows-build and windows-test: the toolchain cache, the
+# version the changelog names, and the MinGW-w64 runtime every Windows program loads beside it.
 cache=${QUORVANE_MINGW_CACHE:-$HOME/.cache/quorvane/mingw}
 prefix=$cache/prefix
 version=$(sed -n '1s/^quorvane (\([0-9.]*\)).*/\1/p' packaging/debian/changelog)
