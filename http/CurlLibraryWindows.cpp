@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <winsock2.h>  // before windows.h, as curl.h includes it
 
 #include "http/CurlLibrary.h"
 
