@@ -40,6 +40,7 @@ class BoardRun {
   // no answer came.
   std::optional<ReplyKind> Ask(BoardChannel& channel, const std::string& command,
                                const std::vector<ReplyKind>& kinds) {
+    if (!Settled(channel, kinds)) return std::nullopt;
     const Answer answer = channel.Ask(ip_, command, kinds, patience_);
     if (!answer.sent) {
       Miss(BoardStatus::Failed, QStringLiteral("could not send to ") + Address());
@@ -62,6 +63,30 @@ class BoardRun {
     return false;
   }
 
+  // The answers a board gives carry nothing that says which question they answer, so one
+  // still on its way to an earlier run's question would be taken for this run's: before the
+  // run's first question the board must have been quiet for a while. False (said) when it
+  // never fell quiet.
+  bool Settled(BoardChannel& channel, const std::vector<ReplyKind>& kinds) {
+    if (settled_) return true;
+    settled_ = true;
+    // Longer than one wait: late answers to an earlier run's repeated questions come one wait
+    // apart.
+    const std::optional<int> dropped = channel.Settle(ip_, kinds, patience_.waitMs * 3 / 2);
+    if (!dropped) {
+      Miss(BoardStatus::Failed,
+           QStringLiteral("%1 kept sending answers nobody asked for; nothing was sent to it")
+               .arg(Address()));
+      return false;
+    }
+    if (*dropped > 0) {
+      console_.Err(QStringLiteral("%1: left out %2 late answer(s) to an earlier request")
+                       .arg(Address())
+                       .arg(*dropped));
+    }
+    return true;
+  }
+
   // Says the outcome (a line on standard output; an error on standard error) and returns the
   // exit status.
   int End(BoardStatus status, const QString& line, const QString& error = {}) {
@@ -72,7 +97,7 @@ class BoardRun {
     report.error = error;
     PrintReport({report}, console_);
     const bool done = status == BoardStatus::Changed || status == BoardStatus::Unchanged ||
-                      status == BoardStatus::Sent;
+                      status == BoardStatus::Sent || status == BoardStatus::Answered;
     return done ? kSuccess : kFailed;
   }
   // Ends with what the last Ask or Tell missed.
@@ -90,6 +115,7 @@ class BoardRun {
   Console& console_;
   BoardStatus missed_ = BoardStatus::Failed;
   QString error_;
+  bool settled_ = false;
 };
 
 // --json and, for commands that wait for answers, --timeout; read after parsing. Nothing after
@@ -211,8 +237,19 @@ int RunConfigMode(const QStringList& args, Console& console) {
   }
   const Command command = on ? Command::ConfigModeOff : Command::ConfigModeOn;
   if (!run->Ask(channel, command, {ReplyKind::ConfigModeSet})) return run->Missed();
+  // "appz_ok" names no state: the board's own answer to the question confirms it.
+  const std::optional<ReplyKind> after = run->Ask(
+      channel, Command::QueryConfigMode, {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn});
+  if (!after) return run->Missed();
+  if ((*after == ReplyKind::ConfigModeOn) == on) {
+    const QString why = QStringLiteral(
+                            "the board answered appz_ok but still reports its "
+                            "configuration mode ") +
+                        (on ? QStringLiteral("on") : QStringLiteral("off"));
+    return run->End(BoardStatus::Failed, run->Address() + QStringLiteral(": failed: ") + why, why);
+  }
   return run->End(BoardStatus::Changed, run->Address() + QStringLiteral(": configuration mode ") +
-                                            words[1] + QStringLiteral(" (appz_ok)"));
+                                            words[1] + QStringLiteral(" (appz_ok, confirmed)"));
 }
 
 namespace {
@@ -295,8 +332,11 @@ int RunWifi(const QStringList& args, Console& console) {
   if (!link) return exitCode;
   BoardChannel channel(*link);
   if (!run->Ask(channel, *command, {ReplyKind::WifiChanged})) return run->Missed();
-  return run->End(BoardStatus::Changed,
-                  run->Address() + QStringLiteral(": WiFi changed (wifi_ok)"));
+  // No board says which network it was told to join, so nothing can confirm the change.
+  return run->End(BoardStatus::Answered,
+                  run->Address() + QStringLiteral(": WiFi change answered (wifi_ok); not "
+                                                  "confirmed, since no board tells which network "
+                                                  "it was told to join"));
 }
 
 }  // namespace quorvane

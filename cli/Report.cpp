@@ -20,6 +20,7 @@ const char* StatusName(BoardStatus status) {
     case BoardStatus::OldFirmware: return "old_firmware";
     case BoardStatus::NotRestorable: return "not_restorable";
     case BoardStatus::Sent: return "sent";
+    case BoardStatus::Answered: return "answered";
   }
   return "failed";
 }

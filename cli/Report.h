@@ -22,6 +22,7 @@ enum class BoardStatus {
   OldFirmware,
   NotRestorable,
   Sent,
+  Answered,  // the board answered as one that took the command; nothing can confirm it
 };
 
 const char* StatusName(BoardStatus status);

@@ -136,6 +136,23 @@ Answer BoardChannel::Ask(const std::string& ip, const std::string& text,
   return answer;
 }
 
+std::optional<int> BoardChannel::Settle(const std::string& ip, const std::vector<ReplyKind>& kinds,
+                                        int quietMs) {
+  Listen(ip);
+  int dropped = 0;
+  const auto quiet = std::chrono::milliseconds(quietMs);
+  const auto limit = Clock::now() + kSettleTurns * quiet;
+  auto deadline = Clock::now() + quiet;
+  while (const std::optional<QByteArray> bytes = Next(ip, deadline)) {
+    std::string reply;
+    if (!Expected(*bytes, kinds, reply)) continue;
+    ++dropped;
+    deadline = Clock::now() + quiet;
+    if (deadline > limit) return std::nullopt;
+  }
+  return dropped;
+}
+
 bool BoardChannel::Contradicted(const std::string& ip) {
   const auto answered = answered_.find(ip);
   if (answered == answered_.end()) return false;

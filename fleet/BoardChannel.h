@@ -61,6 +61,13 @@ class BoardChannel {
              Patience patience = {}, const AnswerTest& test = {}) {
     return Ask(ip, std::string(CommandText(command)), kinds, patience, test);
   }
+  // Before a run's first question: waits until ip has sent no answer of these kinds for quietMs
+  // and drops what came meanwhile, answers still on their way to an earlier run's questions,
+  // which would read the same as this run's. How many it dropped; nothing when ip did not
+  // fall quiet within kSettleTurns such waits (something answers unasked, without end).
+  static constexpr int kSettleTurns = 5;
+  std::optional<int> Settle(const std::string& ip, const std::vector<ReplyKind>& kinds,
+                            int quietMs);
   // Sends a command that has no answer.
   bool Tell(const std::string& ip, const std::string& text);
   bool Tell(const std::string& ip, Command command) {

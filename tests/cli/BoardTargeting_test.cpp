@@ -199,6 +199,35 @@ TEST_F(BoardTargeting, ASlowBoardIsVerifiedByTheRecordItWasWritten) {
       << run.out.toStdString();
 }
 
+// A board's answers say nothing of which question they answer. A run whose board answered too
+// late leaves answers on their way; the next run lets them pass before it asks, so it does not
+// take the earlier run's "wifi_ok" for its own (one later still cannot be told apart, which is
+// why a wifi run reports "answered", never "changed").
+TEST_F(BoardTargeting, ALateAnswerToAnEarlierRunIsNotThisRunsAnswer) {
+  Start({{1, 10, QStringList{QStringLiteral("--answer-delay-ms"), QStringLiteral("2000")}},
+         {1, 11, {}}});
+  const QStringList wifi{QStringLiteral("wifi"),      kA,
+                         QStringLiteral("--timeout"), QStringLiteral("0.5"),
+                         QStringLiteral("--json"),    QStringLiteral("--ssid")};
+  const CliRun first = RunCli(wifi + QStringList{QStringLiteral("FirstNet")}, "pw1\n");
+  EXPECT_EQ(first.exitCode, 1) << first.err.toStdString();
+  const CliRun second = RunCli(wifi + QStringList{QStringLiteral("SecondNet")}, "pw2\n");
+  EXPECT_EQ(second.exitCode, 1) << second.err.toStdString();
+  ASSERT_EQ(ReportBoards(second).size(), 1) << second.out.toStdString();
+  EXPECT_EQ(ReportBoards(second)[0].toObject().value(QStringLiteral("status")),
+            QStringLiteral("no_answer"));
+
+  // A board that answers in time: answered, not confirmed, and nothing reported as changed.
+  const CliRun timely = RunCli({QStringLiteral("wifi"), kB, QStringLiteral("--json"),
+                                QStringLiteral("--ssid"), QStringLiteral("ThirdNet")},
+                               "pw3\n");
+  EXPECT_EQ(timely.exitCode, 0) << timely.err.toStdString();
+  testing::ExpectFollowsSchema(timely.out, dir);
+  const QJsonObject board = ReportBoards(timely)[0].toObject();
+  EXPECT_EQ(board.value(QStringLiteral("status")), QStringLiteral("answered"));
+  EXPECT_EQ(board.value(QStringLiteral("changed")), false);
+}
+
 // A script reading --json gets its one document however the run ended.
 TEST_F(BoardTargeting, EveryRunWithJsonPrintsItsDocument) {
   Start({{1, 10, Id(QStringLiteral("A1"))}});

@@ -593,15 +593,15 @@ TEST_F(FleetCli, MaintenanceCommandsWaitForTheBoardsAnswers) {
       {{QStringLiteral("config-mode"), board}, 0, "10.77.2.10: configuration mode off"},
       {{QStringLiteral("config-mode"), board, QStringLiteral("on")},
        0,
-       "10.77.2.10: configuration mode on (appz_ok)"},
+       "10.77.2.10: configuration mode on (appz_ok, confirmed)"},
       {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site")},
        0,
-       "10.77.2.10: WiFi changed (wifi_ok)",
+       "10.77.2.10: WiFi change answered (wifi_ok); not confirmed",
        "pw\n"},
       {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site"),
         QStringLiteral("--password-file"), passwordFile},
        0,
-       "10.77.2.10: WiFi changed (wifi_ok)"},
+       "10.77.2.10: WiFi change answered (wifi_ok); not confirmed"},
       {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("a|b")},
        2,
        "WiFi名称中不能含有字符“|”，请修改！",
@@ -633,7 +633,8 @@ TEST_F(FleetCli, MaintenanceCommandsWaitForTheBoardsAnswers) {
             (QStringList{board + QStringLiteral(" qh"), board + QStringLiteral(" qh"),
                          board + QStringLiteral(" ks"), board + QStringLiteral(" qh"),
                          board + QStringLiteral(" appz=?"), board + QStringLiteral(" appz=?"),
-                         board + QStringLiteral(" appz=1"), board + QStringLiteral(" wifi=site|pw"),
+                         board + QStringLiteral(" appz=1"), board + QStringLiteral(" appz=?"),
+                         board + QStringLiteral(" wifi=site|pw"),
                          board + QStringLiteral(" wifi=site|pw2")}));
 }
 

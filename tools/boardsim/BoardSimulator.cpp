@@ -159,8 +159,13 @@ void BoardSimulator::Handle(SimulatedBoard& board, const QByteArray& bytes,
   if (text == "ss") {
     reply(SearchAnswerOf(board));
   } else if (text == "read") {
-    if (board.answersRead) reply(board.record);
-    if (board.answersRead && !board.alsoAnswers.empty()) reply(board.alsoAnswers);
+    if (!board.answersRead) return;
+    if (board.alsoAnswers.empty() || board.answerDelayMs > 0 || paceMicros_ > 0) {
+      reply(board.record);
+      if (!board.alsoAnswers.empty()) reply(board.alsoAnswers);
+    } else {
+      SendAllNow({board.record, board.alsoAnswers}, peer, peerPort, board.ip);
+    }
   } else if (text.starts_with("parameter|")) {
     (board.keepsOldRecord ? board.storedRecord : board.record) = text;
     Restart(board);
@@ -220,13 +225,19 @@ void BoardSimulator::SendPaced() {
 
 void BoardSimulator::SendNow(const std::string& text, const QHostAddress& peer, quint16 peerPort,
                              const std::string& from) {
+  SendAllNow({text}, peer, peerPort, from);
+}
+
+void BoardSimulator::SendAllNow(const std::vector<std::string>& texts, const QHostAddress& peer,
+                                quint16 peerPort, const std::string& from) {
   // A broadcast from an unconfigured source arrives from 0.0.0.0; answer on loopback then.
   const QHostAddress to =
       peer == QHostAddress(QHostAddress::AnyIPv4) ? QHostAddress(QHostAddress::LocalHost) : peer;
   // From the board's own address, as a real board answers.
-  SendFrom(static_cast<int>(socket_.socketDescriptor()),
-           QHostAddress(QString::fromStdString(from)).toIPv4Address(), text, to.toIPv4Address(),
-           peerPort);
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  SendAllFrom(static_cast<int>(socket_.socketDescriptor()),
+              QHostAddress(QString::fromStdString(from)).toIPv4Address(), views, to.toIPv4Address(),
+              peerPort);
 }
 
 std::string DefaultRecordFor(int workModeDigit, const std::string& customId) {

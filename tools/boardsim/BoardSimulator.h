@@ -37,8 +37,8 @@ struct SimulatedBoard {
   std::string storedRecord{};   // what such a board was last sent
   std::string claims{};   // the address its search answer names, to play an impostor; empty: ip
   int answerDelayMs = 0;  // a slow board: each answer leaves this late
-  // Sent right after its own answer to "read", as if a second source answered for the address
-  // (empty: none). Equal to its record, it plays a harmless duplicate.
+  // Sent together with its own answer to "read", as if a second source answered for the
+  // address at once (empty: none). Equal to its record, it plays a harmless duplicate.
   std::string alsoAnswers{};
 };
 
@@ -109,6 +109,8 @@ class BoardSimulator : public QObject {
              const std::string& from);
   void SendNow(const std::string& text, const QHostAddress& peer, quint16 peerPort,
                const std::string& from);
+  void SendAllNow(const std::vector<std::string>& texts, const QHostAddress& peer, quint16 peerPort,
+                  const std::string& from);
   void SendPaced();
   void Restart(SimulatedBoard& board);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace quorvane {
 
@@ -10,5 +11,8 @@ namespace quorvane {
 // address. Qt's own sender option sets a field Linux ignores when sending. True when sent whole.
 bool SendFrom(int socket, std::uint32_t from, std::string_view bytes, std::uint32_t to,
               std::uint16_t port);
+// Several datagrams the same way, in one system call.
+bool SendAllFrom(int socket, std::uint32_t from, const std::vector<std::string_view>& texts,
+                 std::uint32_t to, std::uint16_t port);
 
 }  // namespace quorvane
