@@ -364,7 +364,11 @@ int RunRestore(const QStringList& args, Console& console) {
   int exitCode = kSuccess;
   if (!ParseCommand(parser, args, QStringLiteral("FILE [--to ADDRESS...] [--dry-run] [--yes]"),
                     QStringLiteral("Puts a backup back: apply with a backup file, to the address "
-                                   "the file names unless --to gives others.\n") +
+                                   "the file names unless --to gives others. First the board at "
+                                   "each address is asked its ID by a search sent to it alone; "
+                                   "a board that is not the one the backup was taken from is "
+                                   "refused (nothing is written), unless its address was given "
+                                   "with --to, which is then written and the difference said.\n") +
                         kApplyDescription,
                     console, exitCode)) {
     return exitCode;
