@@ -100,13 +100,7 @@ std::optional<QByteArray> BoardChannel::Next(const std::string& ip, Clock::time_
 std::vector<QByteArray> BoardChannel::TakeWaiting(const std::string& ip) {
   if (shared_) return shared_->TakeAll(ip);
   link_->ReceivePending();
-  std::vector<QByteArray> taken;
-  const auto box = mailboxes_.find(ip);
-  if (box == mailboxes_.end()) return taken;
-  taken.assign(std::make_move_iterator(box->second.begin()),
-               std::make_move_iterator(box->second.end()));
-  box->second.clear();
-  return taken;
+  return TakeAllFrom(mailboxes_, ip);
 }
 
 Answer BoardChannel::Ask(const std::string& ip, const std::string& text,

@@ -43,13 +43,7 @@ std::vector<QByteArray> SharedLink::TakeAll(const std::string& ip) {
   QMetaObject::invokeMethod(
       this, [this] { link_.ReceivePending(); }, Qt::BlockingQueuedConnection);
   const std::lock_guard lock(mutex_);
-  std::vector<QByteArray> taken;
-  const auto box = mailboxes_.find(ip);
-  if (box == mailboxes_.end()) return taken;
-  taken.assign(std::make_move_iterator(box->second.begin()),
-               std::make_move_iterator(box->second.end()));
-  box->second.clear();
-  return taken;
+  return TakeAllFrom(mailboxes_, ip);
 }
 
 void SharedLink::Keep(const QByteArray& bytes, const QString& sender) {

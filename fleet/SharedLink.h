@@ -19,6 +19,19 @@ namespace quorvane {
 // dropped rather than kept without bound.
 inline constexpr size_t kMaxKeptPerBoard = 256;
 
+// Mailboxes of datagrams by sender address, as a worker's SharedLink and a lone BoardChannel
+// keep them: everything ip's box holds, taken out (nothing when there is no box).
+inline std::vector<QByteArray> TakeAllFrom(std::map<std::string, std::deque<QByteArray>>& boxes,
+                                           const std::string& ip) {
+  std::vector<QByteArray> taken;
+  const auto box = boxes.find(ip);
+  if (box == boxes.end()) return taken;
+  taken.assign(std::make_move_iterator(box->second.begin()),
+               std::make_move_iterator(box->second.end()));
+  box->second.clear();
+  return taken;
+}
+
 // The one endpoint on the tool's port, shared by worker threads that each talk to their own
 // boards while this thread's event loop sends and receives for them. Answers are matched by
 // address: each worker keeps what its boards send; a datagram from an address nobody listens
