@@ -18,7 +18,8 @@ bool Fail(QString* error, const QString& why) {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// As QSaveFile leaves it: the old file's permissions, else the usual ones of a new file.
+// Owner-only when asked; else as QSaveFile leaves it: the old file's permissions (never a link's
+// target's), else the usual ones of a new file.
 QFileDevice::Permissions PermissionsFor(const QString& target, FileRules rules) {
   if (rules.ownerOnly) return kOwnerOnly;
   const QFileInfo old(target);
