@@ -21,9 +21,13 @@ namespace quorvane {
 
 namespace {
 
+// Owner-only, as they hold MQTT passwords and keys; a link planted at a file's name is
+// replaced, never written through.
 bool WriteWhole(const QString& path, const QByteArray& bytes, Console& console, Sync sync) {
   QString why;
-  if (WriteFileWhole(path, bytes, &why, sync)) return true;
+  if (WriteFileWhole(path, bytes, &why, {.sync = sync, .ownerOnly = true, .replaceLink = true})) {
+    return true;
+  }
   console.Err(QStringLiteral("cannot write %1: %2").arg(path, why));
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <cmath>
 
 #include "link/Ipv4Text.h"
 #include "text/GbkText.h"
@@ -57,7 +58,9 @@ std::optional<int> SecondsMs(const QCommandLineParser& parser, const QString& na
   if (!parser.isSet(name)) return fallbackMs;
   bool ok = false;
   const double seconds = parser.value(name).toDouble(&ok);
-  if (!ok || seconds < 0 || (seconds == 0 && !zeroAllowed) || seconds > maxSeconds) {
+  // nan and inf parse too, and would make a wait that never ends.
+  if (!ok || !std::isfinite(seconds) || seconds < 0 || (seconds == 0 && !zeroAllowed) ||
+      seconds > maxSeconds) {
     console.Err(QStringLiteral("--%1 takes a number of seconds %2 and up to %3")
                     .arg(name, zeroAllowed ? QStringLiteral("from 0") : QStringLiteral("above 0"))
                     .arg(maxSeconds));

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <cstdio>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -26,6 +27,11 @@ std::optional<std::string> AddressOf(QCommandLineParser& parser, const QStringLi
   return ip;
 }
 
+// A command as messages name it: its word before "=", never what follows (a WiFi password).
+QString CommandName(const std::string& command) {
+  return QString::fromStdString(command.substr(0, command.find('=')));
+}
+
 // One board's command: asks with the run's patience and reports the end once, in words for
 // people and, with --json, as the run's document.
 class BoardRun {
@@ -47,7 +53,7 @@ class BoardRun {
     } else if (!answer.kind) {
       Miss(BoardStatus::NoAnswer,
            QStringLiteral("no answer from %1 to \"%2\" (asked %3 times, %4 s each)")
-               .arg(Address(), QString::fromStdString(command))
+               .arg(Address(), CommandName(command))
                .arg(patience_.attempts)
                .arg(patience_.waitMs / 1000.0));
     }
@@ -259,23 +265,35 @@ namespace {
 // where every user of the machine can read it.
 std::optional<QString> WifiPassword(const QCommandLineParser& parser, const QString& ssid,
                                     Console& console) {
+  InputLine line;
+  QString from = QStringLiteral("standard input");
   if (parser.isSet(QStringLiteral("password-file"))) {
-    const QString path = parser.value(QStringLiteral("password-file"));
-    QFile file(path);
+    from = parser.value(QStringLiteral("password-file"));
+    QFile file(from);
     if (!file.open(QIODevice::ReadOnly)) {
       console.Err(
-          QStringLiteral("cannot read %1: %2 (nothing was sent)").arg(path, file.errorString()));
+          QStringLiteral("cannot read %1: %2 (nothing was sent)").arg(from, file.errorString()));
       return std::nullopt;
     }
-    QString line = QString::fromUtf8(file.readLine(64 * 1024));
-    while (line.endsWith(u'\n') || line.endsWith(u'\r')) line.chop(1);
-    return line;
+    line = ReadLine([&file] {
+      char c = 0;
+      return file.getChar(&c) ? static_cast<unsigned char>(c) : EOF;
+    });
+  } else {
+    if (InputIsTerminal()) console.Prompt(QStringLiteral("WiFi password for %1: ").arg(ssid));
+    line = ReadHiddenLine();
+    if (line.end == InputLine::End::NoInput) {
+      console.Err(QStringLiteral("no password given (nothing was sent)"));
+      return std::nullopt;
+    }
   }
-  if (InputIsTerminal()) console.Prompt(QStringLiteral("WiFi password for %1: ").arg(ssid));
-  std::optional<QString> line = ReadHiddenLine();
-  if (!line) console.Err(QStringLiteral("no password given (nothing was sent)"));
-  if (line && line->endsWith(u'\r')) line->chop(1);
-  return line;
+  if (line.end == InputLine::End::TooLong) {
+    console.Err(QStringLiteral("the password line of %1 is longer than %2 bytes (nothing was sent)")
+                    .arg(from)
+                    .arg(kMaxLineBytes));
+    return std::nullopt;
+  }
+  return QString::fromStdString(line.text);
 }
 
 }  // namespace

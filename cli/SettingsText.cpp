@@ -16,6 +16,10 @@ QStringList SettingsLines(const QJsonObject& view) {
 QStringList ChangeLines(const std::vector<FieldChange>& changes) {
   QStringList lines;
   for (const FieldChange& change : changes) {
+    if (change.secret) {
+      lines << change.field + QStringLiteral(": changed (its values are not shown)");
+      continue;
+    }
     lines << change.field + QStringLiteral(": ") + ShowValue(change.before) +
                  QStringLiteral(" -> ") + ShowValue(change.after);
   }

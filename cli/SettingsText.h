@@ -12,7 +12,7 @@ namespace quorvane {
 // "field: value", one per carried field, in the record's order.
 QStringList SettingsLines(const QJsonObject& view);
 
-// "field: before -> after", one per change.
+// "field: before -> after", one per change; a secret field says only that it changed.
 QStringList ChangeLines(const std::vector<FieldChange>& changes);
 
 }  // namespace quorvane

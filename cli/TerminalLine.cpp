@@ -4,16 +4,22 @@
 
 namespace quorvane {
 
-std::optional<std::string> ReadInputLine() {
-  std::string line;
-  bool ended = true;
-  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
-    ended = false;
+InputLine ReadLine(const std::function<int()>& next) {
+  InputLine line;
+  for (int c = next(); c != EOF; c = next()) {
+    line.end = InputLine::End::Line;
     if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
+    // One byte beyond the limit is kept for the "\r" of "\r\n".
+    if (line.text.size() > kMaxLineBytes) return {InputLine::End::TooLong, {}};
+    line.text.push_back(static_cast<char>(c));
   }
-  if (ended) return std::nullopt;
+  if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  if (line.text.size() > kMaxLineBytes) return {InputLine::End::TooLong, {}};
   return line;
+}
+
+InputLine ReadInputLine() {
+  return ReadLine([] { return std::getchar(); });
 }
 
 }  // namespace quorvane

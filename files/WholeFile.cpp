@@ -16,45 +16,69 @@ bool Fail(QString* error, const QString& why) {
   return false;
 }
 
-// The temporary file and the rename of Sync::Now, without the wait for the disk.
-bool WriteUnsynced(const QString& path, const QByteArray& bytes, QString* error) {
-  const QFileInfo info(path);
-  const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
-  QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-  if (!file.open()) return Fail(error, file.errorString());
-  if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-    return Fail(error, file.errorString());  // the temporary file goes with `file`
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Owner-only when asked; else as QSaveFile leaves it: the old file's permissions (never a link's
+// target's), else the usual ones of a new file.
+QFileDevice::Permissions PermissionsFor(const QString& target, FileRules rules) {
+  if (rules.ownerOnly) return kOwnerOnly;
+  const QFileInfo old(target);
+  if (old.exists() && !old.isSymLink()) return old.permissions();
+  return kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+         QFileDevice::ReadOther;
+}
+
+// The temporary file beside target and the rename over it: the rename replaces whatever is at
+// target's name, a link included, and never writes where a link points.
+bool WriteBeside(const QString& target, const QByteArray& bytes, FileRules rules, QString* error) {
+  QString temporary;
+  {
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+    if (!file.open()) return Fail(error, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+      return Fail(error, file.errorString());  // the temporary file goes with `file`
+    }
+    if (!file.setPermissions(PermissionsFor(target, rules)) && rules.ownerOnly) {
+      return Fail(error, file.errorString());
+    }
+    file.setAutoRemove(false);
+    temporary = file.fileName();
+  }  // QTemporaryFile::close() keeps its handle open, and Windows renames no open file
+  const auto fail = [&](const QString& why) {
+    QFile::remove(temporary);
+    return Fail(error, why);
+  };
+  if (QString why; rules.sync == Sync::Now && !SyncFolder(QFileInfo(target).path(), &why)) {
+    return fail(why);
   }
-  // As QSaveFile leaves it: the old file's permissions, else the usual ones of a new file.
-  file.setPermissions(QFileInfo::exists(target)
-                          ? QFile::permissions(target)
-                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  file.close();
   std::error_code failed;
-  std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+  std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
                           QFile::encodeName(target).toStdString(), failed);
-  if (failed) return Fail(error, QString::fromStdString(failed.message()));
-  file.setAutoRemove(false);
+  if (failed) return fail(QString::fromStdString(failed.message()));
   return true;
 }
 
 }  // namespace
 
-bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error, Sync sync) {
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error, FileRules rules) {
   const QFileInfo info(path);
+  if (rules.replaceLink) return WriteBeside(info.absoluteFilePath(), bytes, rules, error);
   if (info.isSymLink() && !info.exists()) {
     return Fail(
         error,
         QStringLiteral("it is a link to %1, which does not exist").arg(info.symLinkTarget()));
   }
-  if (sync == Sync::Later) return WriteUnsynced(path, bytes, error);
+  if (rules.sync == Sync::Later) {
+    return WriteBeside(info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath(), bytes,
+                       rules, error);
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
   // commit() alone reports success after a small write that failed in its final flush (a full
   // disk), and would replace the old file with an empty one.
-  if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+  if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError ||
+      (rules.ownerOnly && !file.setPermissions(kOwnerOnly))) {
     const QString why = file.errorString();
     file.cancelWriting();
     return Fail(error, why);

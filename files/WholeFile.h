@@ -5,18 +5,29 @@
 
 namespace quorvane {
 
-// Replaces the file at path with bytes, whole or not at all: they go to a temporary file beside
-// it, which replaces the old one only once every byte was written and flushed. On failure the
-// old file stays as it was, nothing is left behind, and error (when given) says why.
-// A link to an existing file writes that file; a link to nothing is refused, so that no file
-// appears wherever it points.
-//
 // Sync::Now waits until the file is on the disk before it replaces the old one. Sync::Later
 // leaves that to one SyncFolder after many files (a backup of a thousand boards), which then
 // says whether they all reached the disk.
 enum class Sync { Now, Later };
+
+// How a file is written beyond its bytes.
+struct FileRules {
+  Sync sync = Sync::Now;
+  // Readable and writable by its owner alone (0600) whatever the umask or the old file's
+  // permissions: for files that hold passwords or keys.
+  bool ownerOnly = false;
+  // A link at the file's name is replaced by the new file instead of written through, so that
+  // a link planted in the folder cannot steer the write to another file.
+  bool replaceLink = false;
+};
+
+// Replaces the file at path with bytes, whole or not at all: they go to a temporary file beside
+// it, which replaces the old one only once every byte was written and flushed. On failure the
+// old file stays as it was, nothing is left behind, and error (when given) says why.
+// Unless rules.replaceLink: a link to an existing file writes that file; a link to nothing is
+// refused, so that no file appears wherever it points.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-                    Sync sync = Sync::Now);
+                    FileRules rules = {});
 
 // Waits until everything written to the file system that holds folder is on the disk; false
 // (with why) when the system reports a failure.

@@ -18,6 +18,8 @@ struct SettingField {
   SettingKind kind;
   bool DecodedParameters::*flag = nullptr;  // for SettingKind::Flag
   std::optional<FormField> text{};          // for SettingKind::Text: its box in the form
+  // A password or key: settings files keep it, but what only shows a change never does.
+  bool secret = false;
 };
 
 inline constexpr std::array<SettingField, 21> kSettingFields = {{
@@ -34,11 +36,11 @@ inline constexpr std::array<SettingField, 21> kSettingFields = {{
     {"heartbeatMode", SettingKind::HeartbeatMode},
     {"reconnectHourly", SettingKind::Flag, &DecodedParameters::reconnectHourly},
     {"reconnectOnSilence", SettingKind::Flag, &DecodedParameters::reconnectOnSilence},
-    {"bemfaKey", SettingKind::Text, nullptr, FormField::BemfaKey},
+    {"bemfaKey", SettingKind::Text, nullptr, FormField::BemfaKey, true},
     {"mqttHost", SettingKind::Text, nullptr, FormField::MqttHost},
     {"mqttPort", SettingKind::Text, nullptr, FormField::MqttPort},
     {"mqttAccount", SettingKind::Text, nullptr, FormField::MqttAccount},
-    {"mqttPassword", SettingKind::Text, nullptr, FormField::MqttPassword},
+    {"mqttPassword", SettingKind::Text, nullptr, FormField::MqttPassword, true},
     {"mqttClientId", SettingKind::Text, nullptr, FormField::MqttClientId},
     {"mqttSubscribeTopic", SettingKind::Text, nullptr, FormField::MqttSubscribeTopic},
     {"mqttPublishTopic", SettingKind::Text, nullptr, FormField::MqttPublishTopic},

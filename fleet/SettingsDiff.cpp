@@ -13,7 +13,13 @@ std::vector<FieldChange> DiffSettings(const QJsonObject& before, const QJsonObje
     const QString key = QString::fromUtf8(field.key);
     const QJsonValue was = before.value(key);
     const QJsonValue is = after.value(key);
-    if (was != is) changes.push_back({key, was, is});
+    if (was == is) continue;
+    if (field.secret) {
+      const QJsonValue hidden(QString::fromUtf16(kHiddenValue));
+      changes.push_back({key, hidden, hidden, true});
+    } else {
+      changes.push_back({key, was, is});
+    }
   }
   return changes;
 }

@@ -30,7 +30,9 @@ bool TemplateFile::Save(const MqttTemplateValues& values) const {
   if (!old) return false;  // unreadable: rewriting it would lose what else it holds
   // The configuration folder may not exist before the first save.
   if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
-  return WriteFileWhole(path_, QByteArray::fromStdString(WithTemplateValues(*old, values)));
+  // It holds the MQTT password.
+  return WriteFileWhole(path_, QByteArray::fromStdString(WithTemplateValues(*old, values)), nullptr,
+                        {.ownerOnly = true});
 }
 
 MqttTemplateValues TemplateFile::Load() const {

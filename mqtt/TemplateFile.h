@@ -21,7 +21,8 @@ class TemplateFile {
 
   // Writes the seven values into the file, keeping whatever else it holds. The new content
   // goes to a temporary file beside it that then replaces the old one, so a failure leaves the
-  // old file whole. False when nothing could be written.
+  // old file whole. The file is readable by its owner alone. False when nothing could be
+  // written.
   bool Save(const MqttTemplateValues& values) const;
   // The values, or their defaults when the file cannot be read.
   MqttTemplateValues Load() const;

@@ -25,4 +25,14 @@ foreach(line IN LISTS command_lines)
   roff_verbatim("${command}" heading)
   string(APPEND page ".SS ${heading}\n.nf\n${help}.fi\n")
 endforeach()
+# Backups hold MQTT passwords and keys: who may read them belongs in the page.
+string(APPEND page "[FILES]
+.TP
+.IR DIR /*.json
+What backup writes in its folder: one settings file per board, named by its
+ID, and index.json.
+They are created readable and writable by their owner alone (mode 0600,
+whatever the umask), as they hold MQTT passwords and keys.
+A link at a file's name is replaced by the new file, never written through.
+")
 file(WRITE "${OUT}" "${page}")

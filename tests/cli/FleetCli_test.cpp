@@ -1,10 +1,16 @@
 // The command-line program against simulated boards on two networks (see TwoLinks.h): what it
 // finds, saves, writes and verifies, and the bytes the boards receive.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +20,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <csignal>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsView.h"
@@ -775,6 +785,316 @@ TEST_F(FleetCli, ABackupRestoresAValueLongerThanItsBox) {
   EXPECT_TRUE(restore.out.contains(QStringLiteral("10.77.1.10: changed and verified")));
   EXPECT_EQ(SettingsOf(QStringLiteral("10.77.1.10")).value(QStringLiteral("customId")),
             QString::fromStdString(longId));
+}
+
+// A WiFi password reaches the board and nothing else: a board that does not answer is named
+// with the command's word alone, on standard error and in the JSON error.
+TEST_F(FleetCli, AWifiPasswordNeverAppearsInMessages) {
+  Start({{2, 10, {}}});
+  const QString password = QStringLiteral("Sup3r-Secret-WiFi");
+  const QString file = WriteFile(dir, QStringLiteral("password"), password.toUtf8() + '\n');
+  const QStringList silent{QStringLiteral("wifi"),      QStringLiteral("10.77.2.99"),
+                           QStringLiteral("--ssid"),    QStringLiteral("Office"),
+                           QStringLiteral("--timeout"), QStringLiteral("0.2")};
+  struct Case {
+    const char* name;
+    QStringList more;
+    QByteArray input;
+  };
+  const Case cases[] = {
+      {"standard input", {}, password.toUtf8() + '\n'},
+      {"standard input, JSON", {QStringLiteral("--json")}, password.toUtf8() + '\n'},
+      {"password file, JSON",
+       {QStringLiteral("--json"), QStringLiteral("--password-file"), file},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(silent + c.more, c.input);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(password)) << run.out.toStdString();
+    EXPECT_FALSE(run.err.contains(password)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no answer from 10.77.2.99 to \"wifi\" (asked 3")))
+        << run.err.toStdString();
+    if (c.more.contains(QStringLiteral("--json"))) {
+      EXPECT_EQ(BoardOf(run).value(QStringLiteral("status")), QStringLiteral("no_answer"));
+      EXPECT_TRUE(BoardOf(run)
+                      .value(QStringLiteral("error"))
+                      .toString()
+                      .startsWith(QStringLiteral("no answer from 10.77.2.99 to \"wifi\"")))
+          << run.out.toStdString();
+    }
+  }
+}
+
+// An MQTT password in a diff shows that it changes, never what it was or becomes: in the lines
+// of apply and restore, dry run or not, in a failed verification, and in the JSON diff. Backup
+// files and read keep the real value, as a restore needs it.
+TEST_F(FleetCli, MqttPasswordsAreHiddenInEveryDiff) {
+  const QString record = QStringLiteral(
+      "parameter|2|5|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|broker.local|1883|user|0ld-Secret-Pw|board01|"
+      "relay/in|relay/out");
+  Start({{1, 10, Id(QStringLiteral("A1")) + QStringList{QStringLiteral("--record"), record}},
+         {1, 11,
+          Id(QStringLiteral("A2")) + QStringList{QStringLiteral("--record"), record,
+                                                 QStringLiteral("--keeps-old-record")}}});
+  const QString out = dir.filePath(QStringLiteral("saved"));
+  const CliRun backup = RunCli({QStringLiteral("backup"), QStringLiteral("--out"), out,
+                                QStringLiteral("--wait"), QStringLiteral("1")});
+  ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+  QFile saved(QDir(out).filePath(QStringLiteral("A1.json")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("\"mqttPassword\": \"0ld-Secret-Pw\""));
+
+  const QString file = WriteFile(dir, QStringLiteral("password.json"),
+                                 R"({"settings": {"mqttPassword": "N3w-Secret-Pw"}})");
+  const QString line = QStringLiteral("  mqttPassword: changed (its values are not shown)");
+  struct Case {
+    const char* name;
+    QStringList args;
+    int exitCode;
+    const char* status;
+  };
+  const QStringList dry{QStringLiteral("--dry-run")};
+  const QStringList yes{QStringLiteral("--yes")};
+  const QStringList json{QStringLiteral("--json")};
+  const auto apply = [&](const char* board) {
+    return QStringList{QStringLiteral("apply"), file, QStringLiteral("--to"),
+                       QString::fromUtf8(board)};
+  };
+  const Case cases[] = {
+      {"apply, dry run", apply("10.77.1.10") + dry, 0, nullptr},
+      {"apply, dry run, JSON", apply("10.77.1.10") + dry + json, 0, "would_change"},
+      {"apply, verification fails", apply("10.77.1.11") + yes, 1, nullptr},
+      {"apply, verification fails, JSON", apply("10.77.1.11") + yes + json, 1, "failed"},
+      {"apply, JSON", apply("10.77.1.10") + yes + json, 0, "changed"},
+      // The board now holds the new password and the backup the old one.
+      {"restore, dry run",
+       {QStringLiteral("restore"), saved.fileName(), QStringLiteral("--dry-run")},
+       0,
+       nullptr},
+      {"restore, JSON", QStringList{QStringLiteral("restore"), saved.fileName()} + yes + json, 0,
+       "changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString() << run.err.toStdString();
+    for (const char* secret : {"0ld-Secret-Pw", "N3w-Secret-Pw"}) {
+      EXPECT_FALSE((run.out + run.err).contains(QString::fromUtf8(secret)))
+          << run.out.toStdString() << run.err.toStdString();
+    }
+    // With --json the lines for people go to standard error.
+    EXPECT_TRUE((c.status ? run.err : run.out).contains(line))
+        << run.out.toStdString() << run.err.toStdString();
+    if (c.status) {
+      EXPECT_EQ(BoardOf(run).value(QStringLiteral("status")), QString::fromUtf8(c.status));
+      EXPECT_EQ(BoardOf(run).value(QStringLiteral("diff")).toObject(),
+                (QJsonObject{{QStringLiteral("mqttPassword"),
+                              QJsonArray{QStringLiteral("********"), QStringLiteral("********")}}}))
+          << run.out.toStdString();
+    }
+  }
+  EXPECT_EQ(SettingsOf(QStringLiteral("10.77.1.10")).value(QStringLiteral("mqttPassword")),
+            QStringLiteral("0ld-Secret-Pw"));  // read shows it: restored
+}
+
+// Backups hold MQTT passwords: each file and index.json is its owner's alone whatever the
+// umask, and a link planted at a file's name is replaced, never written through.
+TEST_F(FleetCli, BackupFilesAreOwnerOnlyAndNeverFollowAPlantedLink) {
+  Start({{1, 10, Id(QStringLiteral("Hall-1")) + Mode(5)}});
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("victim")));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("saved")));
+  WriteFile(dir, QStringLiteral("victim/notes.txt"), "notes");
+  ASSERT_TRUE(QFile::link(QStringLiteral("../victim/notes.txt"),
+                          dir.filePath(QStringLiteral("saved/Hall-1.json"))));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../victim/index.json"),
+                          dir.filePath(QStringLiteral("saved/index.json"))));
+  const mode_t mask = ::umask(0);  // the program inherits it
+  const CliRun run = RunCli({QStringLiteral("backup"), QStringLiteral("--out"),
+                             dir.filePath(QStringLiteral("saved")), QStringLiteral("--wait"),
+                             QStringLiteral("1")});
+  ::umask(mask);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+  QFile notes(dir.filePath(QStringLiteral("victim/notes.txt")));
+  ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+  EXPECT_EQ(notes.readAll(), "notes");
+  EXPECT_EQ(QDir(dir.filePath(QStringLiteral("victim"))).entryList(QDir::Files | QDir::System),
+            QStringList{QStringLiteral("notes.txt")});
+  for (const QString& name : {QStringLiteral("Hall-1.json"), QStringLiteral("index.json")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = dir.filePath(QStringLiteral("saved/") + name);
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+  }
+  QFile backup(dir.filePath(QStringLiteral("saved/Hall-1.json")));
+  ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(ParseSettingsFile(backup.readAll())) << "not a settings file";
+}
+
+// nan and inf parse as numbers but make waits that never end: refused like any malformed
+// number, before anything is sent.
+TEST_F(FleetCli, NonFiniteNumbersAreBadInput) {
+  Start({{1, 10, {}}});
+  const QString board = QStringLiteral("10.77.1.10");
+  struct Option {
+    QStringList command;
+    const char* option;
+  };
+  const Option options[] = {
+      {{QStringLiteral("read"), board}, "timeout"},
+      {{QStringLiteral("lock"), board}, "timeout"},
+      {{QStringLiteral("discover")}, "wait"},
+      {{QStringLiteral("backup"), QStringLiteral("--out"), dir.filePath(QStringLiteral("b"))},
+       "wait"},
+      {{QStringLiteral("read"), board}, "port-wait"},
+      {{QStringLiteral("restart"), board}, "port-wait"},
+  };
+  for (const Option& o : options) {
+    for (const char* value : {"nan", "NaN", "-nan", "inf", "-inf", "infinity"}) {
+      const QString option = QStringLiteral("--") + QString::fromUtf8(o.option);
+      SCOPED_TRACE(
+          (o.command.join(u' ') + u' ' + option + u' ' + QString::fromUtf8(value)).toStdString());
+      // The bound only turns a run that never ends into a failure here.
+      const CliRun run =
+          testing::RunCliUnder({QStringLiteral("timeout"), QStringLiteral("10")},
+                               o.command + QStringList{option, QString::fromUtf8(value)});
+      EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+      EXPECT_EQ(run.out, QString());
+      EXPECT_TRUE(run.err.contains(option + QStringLiteral(" takes a number of seconds")))
+          << run.err.toStdString();
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("b"))));
+  links.Barrier(board);
+  EXPECT_EQ(links.Received(), QStringList());
+}
+
+// A password line is at most 64 KiB: endless input (/dev/zero, under a memory limit that
+// reading it whole would break) and a longer line are refused with 2, and nothing is sent.
+TEST_F(FleetCli, APasswordLineLongerThan64KiBIsRefused) {
+  Start({{2, 10, {}}});
+  const QString board = QStringLiteral("10.77.2.10");
+  const QByteArray longest(64 * 1024, 'a');
+  const QString tooLongFile = WriteFile(dir, QStringLiteral("long"), longest + "a\n");
+  const QString cli = QStringLiteral(QUORVANE_CLI);
+  const auto wifi = [&](const char* ssid) {
+    return QStringList{QStringLiteral("wifi"), board, QStringLiteral("--ssid"),
+                       QString::fromUtf8(ssid)};
+  };
+  struct Case {
+    const char* name;
+    QString program;
+    QStringList args;
+    QByteArray input;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"endless standard input",
+       QStringLiteral("/bin/sh"),
+       QStringList{QStringLiteral("-c"),
+                   QStringLiteral("ulimit -v 2000000 && exec \"$0\" \"$@\" </dev/zero"), cli} +
+           wifi("n"),
+       {},
+       "the password line of standard input is longer than 65536 bytes (nothing was sent)"},
+      {"standard input one byte too long", cli, wifi("n"), longest + "a\n",
+       "the password line of standard input is longer than 65536 bytes"},
+      {"password file one byte too long",
+       cli,
+       wifi("n") + QStringList{QStringLiteral("--password-file"), tooLongFile},
+       {},
+       "is longer than 65536 bytes (nothing was sent)"},
+      {"endless password file",
+       cli,
+       wifi("n") + QStringList{QStringLiteral("--password-file"), QStringLiteral("/dev/zero")},
+       {},
+       "the password line of /dev/zero is longer than 65536 bytes"},
+      // The longest line is taken, and then refused here for the name's "|".
+      {"longest line", cli, wifi("a|b"), longest + "\r\n", "WiFi名称中不能含有字符“|”，请修改！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = testing::RunProgram(c.program, c.args, c.input);
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+  }
+  links.Barrier(board);
+  EXPECT_EQ(links.Received(), QStringList());
+}
+
+// At the hidden password prompt, Ctrl+C (and a plain kill) give the terminal its echo back and
+// end the program as the signal does: the shell sees 130 or 143.
+TEST(CliTerminal, EndingAtThePasswordPromptGivesTheTerminalItsEchoBack) {
+  struct Case {
+    const char* name;
+    int signal;
+    int shellStatus;
+  };
+  const Case cases[] = {{"Ctrl+C typed", SIGINT, 130}, {"kill", SIGTERM, 143}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slavePath = ::ptsname(master);
+    const int slave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios start{};
+    ASSERT_EQ(::tcgetattr(slave, &start), 0);
+    ASSERT_TRUE(start.c_lflag & ECHO);
+
+    const std::string program = QUORVANE_CLI;
+    std::vector<std::string> words{program, "wifi", "10.77.2.10", "--ssid", "n"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The terminal becomes the program's own, as a shell would give it.
+      ::setsid();
+      const int terminal = ::open(slavePath.c_str(), O_RDWR);
+      if (terminal < 0) ::_exit(127);
+      for (int fd : {0, 1, 2}) ::dup2(terminal, fd);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+
+    // Ready once the prompt is out and typing is hidden.
+    QByteArray said;
+    const QDeadlineTimer deadline(20000);
+    bool hidden = false;
+    while (!hidden && !deadline.hasExpired()) {
+      pollfd readable{master, POLLIN, 0};
+      if (::poll(&readable, 1, 50) > 0) {
+        char buffer[256];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) said.append(buffer, n);
+      }
+      termios now{};
+      hidden = said.contains("WiFi password for n: ") && ::tcgetattr(slave, &now) == 0 &&
+               !(now.c_lflag & ECHO);
+    }
+    ASSERT_TRUE(hidden) << said.toStdString();
+    if (c.signal == SIGINT) {
+      ASSERT_EQ(::write(master, "\x03", 1), 1);  // the terminal makes it SIGINT
+    } else {
+      ASSERT_EQ(::kill(child, c.signal), 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(128 + WTERMSIG(status), c.shellStatus);
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave, &after), 0);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "the terminal was left without echo";
+    ::close(slave);
+    ::close(master);
+  }
 }
 
 }  // namespace

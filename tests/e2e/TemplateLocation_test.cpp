@@ -4,6 +4,7 @@
 // these tests a private mount namespace for it.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,27 @@ TEST_F(TemplateLocation, BesideAWritableProgram) {
   ASSERT_TRUE(TemplateFile(path).Save(kValues));
   EXPECT_EQ(TemplateFile(path).Load(), kValues);
   EXPECT_FALSE(QDir(config).exists());
+}
+
+// It holds the MQTT password: readable by its owner alone whatever the umask, also when it
+// replaces a file others could read.
+TEST_F(TemplateLocation, IsItsOwnersAlone) {
+  const QString path = TemplateFile::PathFor(ProgramPlace::Of(program), config);
+  const QByteArray name = QFile::encodeName(path);
+  const auto mode = [&] {
+    struct stat status {};
+    EXPECT_EQ(::stat(name.constData(), &status), 0);
+    return status.st_mode & 07777;
+  };
+  const mode_t mask = ::umask(0);
+  const bool saved = TemplateFile(path).Save(kValues);
+  ::umask(mask);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(mode(), 0600u);
+  ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+  ASSERT_TRUE(TemplateFile(path).Save(kValues));
+  EXPECT_EQ(mode(), 0600u);
+  EXPECT_EQ(TemplateFile(path).Load(), kValues);
 }
 
 TEST_F(TemplateLocation, InTheConfigurationFolderWhenInstalledThoughTheFolderIsWritable) {

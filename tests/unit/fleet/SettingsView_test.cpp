@@ -5,6 +5,7 @@
 
 #include "fleet/BoardJson.h"
 #include "fleet/JsonKeys.h"
+#include "fleet/SettingFields.h"
 #include "fleet/SettingsDiff.h"
 #include "fleet/SettingsFile.h"
 #include "tests/support/Printers.h"
@@ -194,24 +195,62 @@ TEST(SettingsView, FieldsTheNamedModeDoesNotCarryAreFound) {
 TEST(SettingsDiff, ListsChangedFieldsInRecordOrder) {
   const QJsonObject board = Json(R"({"powerOnState": "Off", "workMode": "TcpServer",
                                      "ipMode": "Dynamic", "customIdEnabled": false})");
-  const QJsonObject written = Json(R"({"powerOnState": "Off", "workMode": "BemfaTcp",
+  const QJsonObject written = Json(R"({"powerOnState": "Off", "workMode": "Mqtt",
                                        "ipMode": "Dynamic", "customIdEnabled": false,
-                                       "bemfaKey": "k"})");
+                                       "mqttHost": "h"})");
   EXPECT_TRUE(DiffSettings(board, board).empty());
   const std::vector<FieldChange> changes = DiffSettings(board, written);
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].field, QStringLiteral("workMode"));
   EXPECT_EQ(changes[0].before, QJsonValue(QStringLiteral("TcpServer")));
-  EXPECT_EQ(changes[1].field, QStringLiteral("bemfaKey"));
+  EXPECT_EQ(changes[1].field, QStringLiteral("mqttHost"));
   EXPECT_TRUE(changes[1].before.isUndefined());
   EXPECT_EQ(ShowValue(changes[1].before), QStringLiteral("(not carried)"));
-  EXPECT_EQ(ShowValue(changes[1].after), QStringLiteral("\"k\""));
-  // Back the other way, the key is no longer carried.
+  EXPECT_EQ(ShowValue(changes[1].after), QStringLiteral("\"h\""));
+  EXPECT_FALSE(changes[1].secret);
+  // Back the other way, the host is no longer carried.
   EXPECT_TRUE(DiffSettings(written, board)[1].after.isUndefined());
 
-  EXPECT_TRUE(HoldsAll(written, Json(R"({"bemfaKey": "k", "workMode": "BemfaTcp"})")));
-  EXPECT_FALSE(HoldsAll(written, Json(R"({"bemfaKey": "K"})")));
+  const QJsonObject bemfa = Json(R"({"workMode": "BemfaTcp", "bemfaKey": "k"})");
+
+  EXPECT_TRUE(HoldsAll(bemfa, Json(R"({"bemfaKey": "k", "workMode": "BemfaTcp"})")));
+  EXPECT_FALSE(HoldsAll(bemfa, Json(R"({"bemfaKey": "K"})")));
   EXPECT_FALSE(HoldsAll(board, Json(R"({"bemfaKey": "k"})")));
+}
+
+// A password or key that changes is listed, but its values never leave the diff: both sides
+// read "********", whether a side holds a value or does not carry the field.
+TEST(SettingsDiff, HidesTheValuesOfPasswordsAndKeys) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* field;
+  };
+  const Case cases[] = {
+      {R"({"mqttPassword": "old-secret"})", R"({"mqttPassword": "new-secret"})", "mqttPassword"},
+      {R"({})", R"({"mqttPassword": "new-secret"})", "mqttPassword"},
+      {R"({"mqttPassword": "old-secret"})", R"({})", "mqttPassword"},
+      {R"({"bemfaKey": "old-secret"})", R"({"bemfaKey": "new-secret"})", "bemfaKey"},
+      {R"({})", R"({"bemfaKey": "new-secret"})", "bemfaKey"},
+  };
+  const QJsonValue hidden(QStringLiteral("********"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+    const std::vector<FieldChange> changes = DiffSettings(Json(c.before), Json(c.after));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].field, QString::fromUtf8(c.field));
+    EXPECT_TRUE(changes[0].secret);
+    EXPECT_EQ(changes[0].before, hidden);
+    EXPECT_EQ(changes[0].after, hidden);
+  }
+  EXPECT_TRUE(DiffSettings(Json(R"({"mqttPassword": "same"})"), Json(R"({"mqttPassword": "same"})"))
+                  .empty());
+  // Any field named as a password or key is secret, a WiFi password should one be added.
+  for (const SettingField& field : kSettingFields) {
+    const QString key = QString::fromUtf8(field.key).toLower();
+    EXPECT_EQ(field.secret, key.contains(QStringLiteral("password")) || key.endsWith(u"key"))
+        << field.key;
+  }
 }
 
 TEST(SettingsFile, ABackupFileIsASettingsFile) {
