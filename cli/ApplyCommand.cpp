@@ -6,12 +6,16 @@
 #include "cli/Searching.h"
 #include "cli/SettingsText.h"
 #include "cli/Terminal.h"
+#include "fleet/AddressList.h"
+#include "fleet/BoardIdentity.h"
 #include "fleet/SettingsDiff.h"
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsReader.h"
 #include "fleet/SettingsView.h"
 #include "fleet/SharedLink.h"
 #include "link/SearchAnswer.h"
+#include "text/GbkText.h"
+#include "text/PrintableText.h"
 
 namespace quorvane {
 
@@ -21,6 +25,10 @@ struct Target {
   std::string ip;
   std::string id;  // from the search; empty for an address given by hand
   bool readable = true;
+  // The ID a restored backup was taken from: the board at ip is asked for its own first.
+  std::optional<std::string> expectedId;
+  // Refused when the IDs differ (or the board cannot say), unless the operator named the address.
+  bool identityRequired = false;
 };
 
 struct ApplyChoices {
@@ -46,6 +54,40 @@ class BoardLines {
   QStringList lines_;
 };
 
+QString QuotedId(const std::string& idGbk) { return u'"' + PrintableText(FromGbk(idGbk)) + u'"'; }
+
+// A backup goes back only to the board it was taken from: the board now at the address is asked
+// its ID. When it is another board (addresses change), nothing is written unless the operator
+// named the address; then it is said. The status and why, when the board must be left alone.
+std::optional<std::pair<BoardStatus, QString>> CheckIdentity(BoardChannel& channel,
+                                                             const Target& target,
+                                                             Patience patience, BoardReport& report,
+                                                             BoardLines& console) {
+  const auto id = ReadBoardId(channel, target.ip, patience);
+  if (!id) {
+    if (!target.identityRequired) return std::nullopt;  // the read that follows says the rest
+    return std::pair{BoardStatus::NoAnswer,
+                     id.Error() + QStringLiteral(", so it could not be told whose backup this is; "
+                                                 "nothing was written")};
+  }
+  report.idGbk = *id;
+  if (*id == *target.expectedId) return std::nullopt;
+  const QString address = QString::fromStdString(target.ip);
+  if (target.identityRequired) {
+    return std::pair{
+        BoardStatus::Refused,
+        QStringLiteral("the board at %1 is %2, not %3 whose backup this is; nothing was written "
+                       "(give --to %1 to write there anyway)")
+            .arg(address, QuotedId(*id), QuotedId(*target.expectedId))};
+  }
+  const QString warning =
+      QStringLiteral("the board at %1 is %2, the backup is of %3; writing to it as --to says")
+          .arg(address, QuotedId(*id), QuotedId(*target.expectedId));
+  console.Out(address + QStringLiteral(": ") + warning);
+  report.more.insert(QStringLiteral("warning"), warning);
+  return std::nullopt;
+}
+
 BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJsonObject& wanted,
                          ApplyChoices choices, Console& terminal) {
   BoardLines console(terminal);
@@ -64,8 +106,16 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
                QStringLiteral("firmware below 2.0; its settings cannot be read, so nothing was "
                               "written"));
   }
+  if (target.expectedId) {
+    if (auto refusal = CheckIdentity(channel, target, choices.patience, report, console)) {
+      return end(refusal->first, refusal->second);
+    }
+  }
   const ReadResult read = ReadSettings(channel, target.ip, choices.patience);
   if (!read) return end(BoardStatus::NoAnswer, read.Error());
+  // Another record from the same address, before anything is decided on the first one.
+  const auto contradicted = [&] { return channel.Contradicted(target.ip); };
+  if (contradicted()) return end(BoardStatus::Failed, TwoAnswersMessage(target.ip));
   const QJsonObject current = ViewOfRecord(*read);
   if (HoldsAll(current, wanted)) {
     console.Out(label + QStringLiteral(": unchanged"));
@@ -105,11 +155,15 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
     report.error = QStringLiteral("not confirmed at the terminal; nothing was written");
     return report;
   }
+  if (contradicted()) return end(BoardStatus::Failed, TwoAnswersMessage(target.ip));
   if (!channel.Tell(target.ip, *record)) {
     return end(BoardStatus::Failed, QStringLiteral("the record could not be sent"));
   }
   terminal.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
-  const ReadResult back = ReadAfterRestart(channel, target.ip, kRestartLimitMs);
+  const ReadResult back =
+      ReadAfterRestart(channel, target.ip, kRestartLimitMs, [&](const DecodedParameters& held) {
+        return DiffSettings(written, ViewOfRecord(held)).empty();
+      });
   if (!back) return end(BoardStatus::Failed, back.Error());
   const std::vector<FieldChange> differing = DiffSettings(written, ViewOfRecord(*back));
   if (!differing.empty()) {
@@ -155,17 +209,16 @@ std::optional<SettingsFile> LoadSettingsFile(const QString& path, Console& conso
   return std::move(*parsed);
 }
 
-// The --to addresses, or nothing after saying which one is wrong.
+// The --to addresses, each board once; nothing after saying what is wrong (an empty list too).
 std::optional<std::vector<Target>> AddressTargets(const QCommandLineParser& parser,
                                                   Console& console) {
-  std::vector<Target> targets;
-  for (const QString& value : parser.values(QStringLiteral("to"))) {
-    for (const QString& text : value.split(u',', Qt::SkipEmptyParts)) {
-      const std::optional<std::string> ip = BoardAddressArgument(text.trimmed(), console);
-      if (!ip) return std::nullopt;
-      targets.push_back({*ip, {}, true});
-    }
+  const auto addresses = ParseAddressList(parser.values(QStringLiteral("to")));
+  if (!addresses) {
+    console.Err(QStringLiteral("--to: %1; nothing was sent").arg(addresses.Error()));
+    return std::nullopt;
   }
+  std::vector<Target> targets;
+  for (const std::string& ip : *addresses) targets.push_back({ip, {}, true, std::nullopt, false});
   return targets;
 }
 
@@ -180,13 +233,16 @@ struct Request {
 std::optional<Request> RequestOf(const QCommandLineParser& parser, Console& console) {
   std::optional<SettingsFile> file = LoadSettingsFile(parser.positionalArguments()[0], console);
   if (!file) return std::nullopt;
-  std::optional<std::vector<Target>> targets = AddressTargets(parser, console);
-  if (!targets) return std::nullopt;
+  std::optional<std::vector<Target>> targets;
+  if (parser.isSet(QStringLiteral("to"))) {
+    targets = AddressTargets(parser, console);
+    if (!targets) return std::nullopt;
+  }
   const std::optional<Patience> patience = AnswerPatience(parser, console);
   if (!patience) return std::nullopt;
   return Request{
       std::move(*file),
-      std::move(*targets),
+      targets.value_or(std::vector<Target>{}),
       {parser.isSet(QStringLiteral("dry-run")), parser.isSet(QStringLiteral("yes")), *patience}};
 }
 
@@ -215,6 +271,7 @@ int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJson
     BoardChannel channel(link);
     for (size_t i = 0; i < targets.size(); ++i) {
       reports[i] = ApplyToBoard(channel, targets[i], wanted, choices, console);
+      channel.Done(targets[i].ip);
     }
   }
   const auto count = [&](BoardStatus status) {
@@ -292,8 +349,9 @@ int RunApply(const QStringList& args, Console& console) {
     const std::optional<BoardList> found = SearchBoards(*plan, *link, console);
     if (!found) return kFailed;
     for (const ListedBoard& board : found->Boards()) {
-      request->targets.push_back(
-          {board.answer.ip, board.answer.id, SupportsParameterRead(board.answer.version)});
+      request->targets.push_back({board.answer.ip, board.answer.id,
+                                  SupportsParameterRead(board.answer.version), std::nullopt,
+                                  false});
     }
   }
   return ApplyToAll(*link, request->targets, request->file.settings, request->choices, console);
@@ -323,7 +381,16 @@ int RunRestore(const QStringList& args, Console& console) {
       console.Err(QStringLiteral("the file names no board address; give one with --to"));
       return kBadInput;
     }
-    request->targets.push_back({*request->file.address, {}, true});
+    if (!request->file.idGbk) {
+      console.Err(QStringLiteral("the file names no board ID, so the board at %1 cannot be told "
+                                 "from another; give --to %1 to write there anyway")
+                      .arg(QString::fromStdString(*request->file.address)));
+      return kBadInput;
+    }
+    request->targets.push_back(
+        {*request->file.address, {}, true, request->file.idGbk, /*identityRequired=*/true});
+  } else {
+    for (Target& target : request->targets) target.expectedId = request->file.idGbk;
   }
   if (!CanAskOrNeedNot(request->choices, QStringLiteral("restore"), console)) return kBadInput;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);

@@ -125,6 +125,13 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
       report.error = read.Error();
       return;
     }
+    if (channel.Contradicted(board.answer.ip)) {
+      report.status = BoardStatus::Failed;
+      report.error = TwoAnswersMessage(board.answer.ip);
+      console.Err(BoardLabel(board.answer.ip, board.answer.id) + QStringLiteral(": ") +
+                  report.error + QStringLiteral("; nothing was saved for it"));
+      return;
+    }
     const QJsonObject settings = ViewOfRecord(*read);
     // Each file whole, but not waited for one by one: one sync of the folder at the end.
     if (!WriteWhole(folder.filePath(names[i]), SettingsFileText(BoardJson(board), settings),
@@ -143,7 +150,10 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
       report.status = BoardStatus::Saved;
     }
   });
-  if (unwritten) return kFailed;
+  if (unwritten) {
+    PrintReport(reports, console);
+    return kFailed;
+  }
   QJsonArray index;
   for (size_t i = 0; i < boards.size(); ++i) {
     QJsonObject entry = BoardJson(boards[i]);
@@ -159,11 +169,20 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   if (!WriteWhole(folder.filePath(kBackupIndexName),
                   QJsonDocument(indexDocument).toJson(QJsonDocument::Indented), console,
                   Sync::Later)) {
+    PrintReport(reports, console);
     return kFailed;
   }
   if (QString why; !SyncFolder(out, &why)) {
     console.Err(
         QStringLiteral("cannot write %1: the files did not reach the disk: %2").arg(out, why));
+    for (BoardReport& report : reports) {
+      if (report.status != BoardStatus::Saved && report.status != BoardStatus::NotRestorable) {
+        continue;
+      }
+      report.status = BoardStatus::Failed;
+      report.error = QStringLiteral("its file may not have reached the disk: ") + why;
+    }
+    PrintReport(reports, console);
     return kFailed;
   }
   const auto count = [&](BoardStatus status) {
@@ -185,7 +204,8 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   }
   if (!silent.isEmpty()) console.Out(QStringLiteral("no answer: ") + silent.join(u", "));
   PrintReport(reports, console);
-  return silent.isEmpty() ? kSuccess : kFailed;
+  const bool failed = !silent.isEmpty() || count(BoardStatus::Failed) > 0;
+  return failed ? kFailed : kSuccess;
 }
 
 }  // namespace quorvane

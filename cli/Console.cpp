@@ -11,7 +11,10 @@ void Console::Out(const QString& line) {
   (json_ ? err_ : out_) << line << Qt::endl;
 }
 
-void Console::Document(const QString& text) { out_ << text << Qt::flush; }
+void Console::Document(const QString& text) {
+  out_ << text << Qt::flush;
+  documented_ = true;
+}
 
 void Console::Err(const QString& line) {
   const std::lock_guard lock(lines_);

@@ -18,6 +18,8 @@ class Console {
   void SetJson(bool json) { json_ = json; }
   bool Json() const { return json_; }
   void Document(const QString& text);
+  // Whether the run's document was printed.
+  bool Documented() const { return documented_; }
 
   void Out(const QString& line);
   void Err(const QString& line);
@@ -32,6 +34,7 @@ class Console {
   QTextStream err_;
   QTextStream in_;
   bool json_ = false;
+  bool documented_ = false;
   std::mutex lines_;
 };
 

@@ -41,6 +41,10 @@ int RunRead(const QStringList& args, Console& console) {
     console.Err(read.Error());
     return kFailed;
   }
+  if (channel.Contradicted(*ip)) {
+    console.Err(TwoAnswersMessage(*ip));
+    return kFailed;
+  }
   const QJsonObject view = ViewOfRecord(*read);
   if (parser.isSet(QStringLiteral("json"))) {
     const QJsonObject board{{QStringLiteral("address"), QString::fromStdString(*ip)}};

@@ -48,8 +48,8 @@ QJsonObject ReportDocument(const std::vector<BoardReport>& boards) {
   return {{QStringLiteral("boards"), list}, {QStringLiteral("summary"), summary}};
 }
 
-void PrintReport(const std::vector<BoardReport>& boards, Console& console) {
-  if (!console.Json()) return;
+void PrintReport(const std::vector<BoardReport>& boards, Console& console, bool force) {
+  if (!console.Json() && !force) return;
   console.Document(
       QString::fromUtf8(QJsonDocument(ReportDocument(boards)).toJson(QJsonDocument::Indented)));
 }

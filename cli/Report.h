@@ -41,7 +41,7 @@ struct BoardReport {
 // cli/quorvane-cli.schema.json.
 QJsonObject ReportDocument(const std::vector<BoardReport>& boards);
 
-// Prints the document on standard output when the run asked for JSON.
-void PrintReport(const std::vector<BoardReport>& boards, Console& console);
+// Prints the document on standard output when the run asked for JSON (or always, with force).
+void PrintReport(const std::vector<BoardReport>& boards, Console& console, bool force = false);
 
 }  // namespace quorvane

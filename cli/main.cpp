@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "cli/Commands.h"
+#include "cli/Report.h"
 #include "cli/Terminal.h"
 #include "constants/Program.h"
 
@@ -14,11 +15,12 @@ struct Command {
   const char* name;
   int (*run)(const QStringList&, Console&);
   const char* summary;
+  bool reports = true;  // with --json, prints the {boards, summary} document
 };
 
 constexpr Command kCommands[] = {
-    {"discover", RunDiscover, "find the boards on every network interface"},
-    {"read", RunRead, "print one board's settings"},
+    {"discover", RunDiscover, "find the boards on every network interface", false},
+    {"read", RunRead, "print one board's settings", false},
     {"backup",
      [](const QStringList& args, Console& console) {
        const SystemClock clock;
@@ -69,7 +71,15 @@ int main(int argc, char** argv) {
     return kSuccess;
   }
   for (const Command& command : kCommands) {
-    if (name == QString::fromUtf8(command.name)) return command.run(args, console);
+    if (name != QString::fromUtf8(command.name)) continue;
+    const int status = command.run(args, console);
+    // A script reading --json gets its document however the run ended (a usage error, no
+    // board found, a file not written): one with no boards when none was reached.
+    const bool json = console.Json() || args.contains(QStringLiteral("--json"));
+    const bool help =
+        args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+    if (command.reports && json && !help && !console.Documented()) PrintReport({}, console, true);
+    return status;
   }
   console.Err(QStringLiteral("unknown command \"%1\"").arg(name));
   Usage(console, false);

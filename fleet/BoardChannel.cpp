@@ -12,7 +12,7 @@ namespace quorvane {
 
 namespace {
 
-// The answer's kind when the datagram is one of the expected kinds.
+// The datagram's kind and text when it is one of the expected kinds.
 std::optional<ReplyKind> Expected(const QByteArray& bytes, const std::vector<ReplyKind>& kinds,
                                   std::string& text) {
   const std::string_view reply = TextOfDatagram(std::string_view(bytes.data(), bytes.size()));
@@ -24,30 +24,128 @@ std::optional<ReplyKind> Expected(const QByteArray& bytes, const std::vector<Rep
 
 }  // namespace
 
-bool BoardChannel::Tell(const std::string& ip, const std::string& text) {
+BoardChannel::BoardChannel(DeviceLink& link) : link_(&link), receiver_(new QObject) {
+  QObject::connect(link_, &DeviceLink::DatagramReceived, receiver_.get(),
+                   [this](const QByteArray& bytes, const QString& sender, int) {
+                     const auto box = mailboxes_.find(sender.toStdString());
+                     if (box != mailboxes_.end() && box->second.size() < kMaxKeptPerBoard) {
+                       box->second.push_back(bytes);
+                     }
+                   });
+}
+
+BoardChannel::~BoardChannel() {
+  if (!shared_) return;
+  for (const std::string& ip : listened_) shared_->Forget(ip);
+}
+
+void BoardChannel::Listen(const std::string& ip) {
+  if (shared_) {
+    shared_->Listen(ip);
+  } else {
+    // What the board sent before this question (a late duplicate of an earlier answer, say)
+    // is taken off the socket now and dropped, never taken for this question's answer.
+    mailboxes_[ip];
+    link_->ReceivePending();
+    mailboxes_[ip].clear();
+  }
+  listened_.insert(ip);
+  answered_.erase(ip);
+}
+
+void BoardChannel::Done(const std::string& ip) {
+  if (shared_) {
+    shared_->Forget(ip);
+  } else {
+    mailboxes_.erase(ip);
+  }
+  listened_.erase(ip);
+  answered_.erase(ip);
+}
+
+bool BoardChannel::Send(const std::string& text, const std::string& ip) {
   return shared_ ? shared_->Send(text, ip) : link_->SendCommand(text, ip);
 }
 
-Answer BoardChannel::AskShared(const std::string& ip, const std::string& text,
-                               const std::vector<ReplyKind>& kinds, Patience patience) {
-  Answer answer;
-  shared_->Listen(ip);
-  for (int attempt = 0; attempt < patience.attempts && !answer.text; ++attempt) {
-    if (!shared_->Send(text, ip)) break;
-    answer.sent = true;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(patience.waitMs);
-    while (const std::optional<QByteArray> bytes = shared_->Next(ip, deadline)) {
-      std::string reply;
-      if (const std::optional<ReplyKind> kind = Expected(*bytes, kinds, reply)) {
-        answer.kind = kind;
-        answer.text = std::move(reply);
-        break;
-      }
+bool BoardChannel::Tell(const std::string& ip, const std::string& text) { return Send(text, ip); }
+
+std::optional<QByteArray> BoardChannel::Next(const std::string& ip, Clock::time_point deadline) {
+  if (shared_) return shared_->Next(ip, deadline);
+  std::deque<QByteArray>& box = mailboxes_[ip];
+  if (box.empty()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left > 0) {
+      QEventLoop loop;
+      QTimer wait;
+      wait.setSingleShot(true);
+      QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
+      const QMetaObject::Connection heard = QObject::connect(
+          link_, &DeviceLink::DatagramReceived, &loop,
+          // Connected after the mailbox's own slot, so it runs once the mailbox took it.
+          [&](const QByteArray&, const QString& sender, int) {
+            if (sender.toStdString() == ip) loop.quit();
+          });
+      wait.start(static_cast<int>(left));
+      loop.exec();
+      QObject::disconnect(heard);
     }
   }
-  shared_->Forget(ip);
+  if (box.empty()) return std::nullopt;
+  QByteArray bytes = std::move(box.front());
+  box.pop_front();
+  return bytes;
+}
+
+std::vector<QByteArray> BoardChannel::TakeWaiting(const std::string& ip) {
+  if (shared_) return shared_->TakeAll(ip);
+  link_->ReceivePending();
+  std::vector<QByteArray> taken;
+  const auto box = mailboxes_.find(ip);
+  if (box == mailboxes_.end()) return taken;
+  taken.assign(std::make_move_iterator(box->second.begin()),
+               std::make_move_iterator(box->second.end()));
+  box->second.clear();
+  return taken;
+}
+
+Answer BoardChannel::Ask(const std::string& ip, const std::string& text,
+                         const std::vector<ReplyKind>& kinds, Patience patience,
+                         const AnswerTest& test) {
+  Answer answer;
+  Listen(ip);
+  for (int attempt = 0; attempt < patience.attempts && !answer.text; ++attempt) {
+    if (!Send(text, ip)) break;
+    answer.sent = true;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(patience.waitMs);
+    while (const std::optional<QByteArray> bytes = Next(ip, deadline)) {
+      std::string reply;
+      const std::optional<ReplyKind> kind = Expected(*bytes, kinds, reply);
+      if (!kind) continue;
+      if (test && !test(reply)) {
+        answer.refused = std::move(reply);
+        continue;
+      }
+      answer.kind = kind;
+      answer.text = std::move(reply);
+      answered_[ip] = {*kind, *answer.text};
+      break;
+    }
+  }
+  if (answer.text) answer.refused.reset();
   return answer;
+}
+
+bool BoardChannel::Contradicted(const std::string& ip) {
+  const auto answered = answered_.find(ip);
+  if (answered == answered_.end()) return false;
+  const auto& [kind, text] = answered->second;
+  bool contradicted = false;
+  for (const QByteArray& bytes : TakeWaiting(ip)) {
+    std::string reply;
+    if (Expected(bytes, {kind}, reply) && reply != text) contradicted = true;
+  }
+  return contradicted;
 }
 
 void RunConcurrently(size_t count, size_t width, const std::function<void(size_t)>& work) {
@@ -65,39 +163,6 @@ void RunConcurrently(size_t count, size_t width, const std::function<void(size_t
   }
   loop.exec();
   for (std::thread& worker : workers) worker.join();
-}
-
-Answer BoardChannel::Ask(const std::string& ip, const std::string& text,
-                         const std::vector<ReplyKind>& kinds, Patience patience) {
-  if (shared_) return AskShared(ip, text, kinds, patience);
-  Answer answer;
-  QEventLoop loop;
-  QTimer wait;
-  wait.setSingleShot(true);
-  QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
-  const QString from = QString::fromStdString(ip);
-  // What the board sent before this question (a late duplicate of an earlier answer, say) goes
-  // to whoever else listens, never to this question.
-  link_->ReceivePending();
-  const QMetaObject::Connection heard =
-      QObject::connect(link_, &DeviceLink::DatagramReceived, &loop,
-                       [&](const QByteArray& bytes, const QString& sender) {
-                         if (answer.text || sender != from) return;
-                         std::string reply;
-                         const std::optional<ReplyKind> kind = Expected(bytes, kinds, reply);
-                         if (!kind) return;
-                         answer.kind = kind;
-                         answer.text = std::move(reply);
-                         loop.quit();
-                       });
-  for (int attempt = 0; attempt < patience.attempts && !answer.text; ++attempt) {
-    if (!link_->SendCommand(text, ip)) break;
-    answer.sent = true;
-    wait.start(patience.waitMs);
-    loop.exec();
-  }
-  QObject::disconnect(heard);
-  return answer;
 }
 
 }  // namespace quorvane

@@ -10,6 +10,7 @@
 #include "fleet/JsonKeys.h"
 #include "fleet/SettingsView.h"
 #include "link/Ipv4Text.h"
+#include "link/SearchAnswer.h"
 
 namespace quorvane {
 
@@ -50,6 +51,16 @@ SettingsResult ParseSettingsFile(const QByteArray& bytes) {
         return Failed(QStringLiteral("board.address is not the dotted IPv4 address of one board"));
       }
       file.address = dotted;
+    }
+    const QJsonValue id = board.toObject().value(QStringLiteral("id"));
+    if (!id.isUndefined()) {
+      std::optional<std::string> bytes = GbkBytesOfValue(id);
+      if (!bytes || bytes->size() > kMaxSearchCellBytes) {
+        return Failed(QStringLiteral("board.id is not the ID of a board (a text of at most %1 "
+                                     "bytes, or {\"gbkHex\": ...})")
+                          .arg(kMaxSearchCellBytes));
+      }
+      file.idGbk = std::move(*bytes);
     }
   }
   return file;

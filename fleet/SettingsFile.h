@@ -18,6 +18,7 @@ namespace quorvane {
 struct SettingsFile {
   QJsonObject settings;
   std::optional<std::string> address;  // the board's address when the file names one
+  std::optional<std::string> idGbk;    // and its ID (GBK bytes), which restore checks
 };
 
 // The file, or why it cannot be used (with the reason CheckWanted gives for a bad value). A

@@ -23,10 +23,7 @@ QJsonValue GbkTextValue(const std::string& gbk) {
   return QJsonObject{{kGbkHex, QString::fromLatin1(QByteArray::fromStdString(gbk).toHex())}};
 }
 
-namespace {
-
-// The GBK bytes of a text value; nothing when it is neither form.
-std::optional<std::string> TextBytes(const QJsonValue& value) {
+std::optional<std::string> GbkBytesOfValue(const QJsonValue& value) {
   if (value.isString()) return ToGbk(value.toString());
   if (!value.isObject()) return std::nullopt;
   const QJsonObject object = value.toObject();
@@ -36,6 +33,8 @@ std::optional<std::string> TextBytes(const QJsonValue& value) {
   if (bytes.toHex() != hex.toLower()) return std::nullopt;  // not hex digits in pairs
   return bytes.toStdString();
 }
+
+namespace {
 
 template <size_t N>
 QJsonValue NameOf(const std::array<const char*, N>& names, size_t index) {
@@ -94,7 +93,7 @@ QJsonValue ValueOf(const SettingField& field, const DecodedParameters& p) {
 }
 
 std::optional<QString> CheckText(const FormFieldSpec& spec, const QJsonValue& value) {
-  const std::optional<std::string> bytes = TextBytes(value);
+  const std::optional<std::string> bytes = GbkBytesOfValue(value);
   if (!bytes) {
     if (value.isString()) return UnsafeValueMessage(spec, value.toString());
     return QStringLiteral("must be a string or {\"gbkHex\": \"...\"}");
@@ -178,7 +177,9 @@ DecodedParameters Overlay(DecodedParameters p, const QJsonObject& wanted) {
         p.heartbeatMode = static_cast<HeartbeatMode>(*IndexOfName(kHeartbeatModeNames, value));
         break;
       case SettingKind::Flag: p.*field.flag = value.toBool(); break;
-      case SettingKind::Text: p.*SpecOf(*field.text).piece = TextBytes(value).value_or(""); break;
+      case SettingKind::Text:
+        p.*SpecOf(*field.text).piece = GbkBytesOfValue(value).value_or("");
+        break;
     }
   }
   return p;

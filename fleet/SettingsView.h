@@ -17,6 +17,9 @@ QJsonObject ViewOfRecord(const DecodedParameters& record);
 
 // A text from a board as JSON: a string, or {"gbkHex": "..."} when its bytes are not GBK.
 QJsonValue GbkTextValue(const std::string& gbk);
+// The GBK bytes of a value GbkTextValue makes (a string, or {"gbkHex": ...}); nothing for any
+// other value.
+std::optional<std::string> GbkBytesOfValue(const QJsonValue& value);
 
 // Why a set of wanted values cannot be applied to any board, naming the first bad field: an
 // unknown name, a value of the wrong type or spelling, or a value the window would not send

@@ -38,11 +38,25 @@ std::optional<QByteArray> SharedLink::Next(const std::string& ip,
   return bytes;
 }
 
+std::vector<QByteArray> SharedLink::TakeAll(const std::string& ip) {
+  // What has reached the socket by now counts too, not only what the loop handed on so far.
+  QMetaObject::invokeMethod(
+      this, [this] { link_.ReceivePending(); }, Qt::BlockingQueuedConnection);
+  const std::lock_guard lock(mutex_);
+  std::vector<QByteArray> taken;
+  const auto box = mailboxes_.find(ip);
+  if (box == mailboxes_.end()) return taken;
+  taken.assign(std::make_move_iterator(box->second.begin()),
+               std::make_move_iterator(box->second.end()));
+  box->second.clear();
+  return taken;
+}
+
 void SharedLink::Keep(const QByteArray& bytes, const QString& sender) {
   {
     const std::lock_guard lock(mutex_);
     const auto box = mailboxes_.find(sender.toStdString());
-    if (box == mailboxes_.end()) return;
+    if (box == mailboxes_.end() || box->second.size() >= kMaxKeptPerBoard) return;
     box->second.push_back(bytes);
   }
   arrived_.notify_all();

@@ -9,10 +9,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/DeviceLink.h"
 
 namespace quorvane {
+
+// How many datagrams from one board wait unread at most; a flood from one address beyond it is
+// dropped rather than kept without bound.
+inline constexpr size_t kMaxKeptPerBoard = 256;
 
 // The one endpoint on the tool's port, shared by worker threads that each talk to their own
 // boards while this thread's event loop sends and receives for them. Answers are matched by
@@ -31,6 +36,8 @@ class SharedLink : public QObject {
   // From a worker: the next datagram from ip, waiting until the deadline; nothing then.
   std::optional<QByteArray> Next(const std::string& ip,
                                  std::chrono::steady_clock::time_point deadline);
+  // From a worker: everything from ip that has arrived by now.
+  std::vector<QByteArray> TakeAll(const std::string& ip);
 
  private:
   void Keep(const QByteArray& bytes, const QString& sender);

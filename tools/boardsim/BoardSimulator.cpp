@@ -150,11 +150,17 @@ void BoardSimulator::Handle(SimulatedBoard& board, const QByteArray& bytes,
                             const QHostAddress& peer, quint16 peerPort) {
   if (clock_.elapsed() < board.restartingUntilMs) return;  // still restarting: deaf
   const std::string text = bytes.toStdString();
-  auto reply = [&](const std::string& answer) { Reply(answer, peer, peerPort, board.ip); };
+  auto reply = [&](const std::string& answer) {
+    if (board.answerDelayMs <= 0) return Reply(answer, peer, peerPort, board.ip);
+    QTimer::singleShot(board.answerDelayMs, this, [this, answer, peer, peerPort, ip = board.ip] {
+      Reply(answer, peer, peerPort, ip);
+    });
+  };
   if (text == "ss") {
     reply(SearchAnswerOf(board));
   } else if (text == "read") {
     if (board.answersRead) reply(board.record);
+    if (board.answersRead && !board.alsoAnswers.empty()) reply(board.alsoAnswers);
   } else if (text.starts_with("parameter|")) {
     (board.keepsOldRecord ? board.storedRecord : board.record) = text;
     Restart(board);

@@ -35,7 +35,11 @@ struct SimulatedBoard {
   bool answersRead = true;      // false: a board that is found but never answers "read"
   bool keepsOldRecord = false;  // true: stores a record it is sent but answers with the old one
   std::string storedRecord{};   // what such a board was last sent
-  std::string claims{};  // the address its search answer names, to play an impostor; empty: ip
+  std::string claims{};   // the address its search answer names, to play an impostor; empty: ip
+  int answerDelayMs = 0;  // a slow board: each answer leaves this late
+  // Sent right after its own answer to "read", as if a second source answered for the address
+  // (empty: none). Equal to its record, it plays a harmless duplicate.
+  std::string alsoAnswers{};
 };
 
 // What arrived, exactly: where from, where to, which bytes.

@@ -26,6 +26,8 @@ constexpr const char* kUsage =
   --no-read            it answers the search but never "read"
   --keeps-old-record   it stores a record it is sent but keeps answering "read" with its old one
   --claims IP          its search answer names IP instead of its own address (an impostor)
+  --answer-delay-ms MS each of its answers leaves MS milliseconds late (a slow board)
+  --also-answers TEXT  after its record, a second answer to "read" from its address
   --boards N           N more boards at 127.0.0.2, 127.0.0.3, ... (127.0.1.0 after .254)
   --pace-us MICROS     answer one board every MICROS microseconds (default 0: all at once)
   --restart-ms MS      silence after a record is stored or "rest" (default 1500)
@@ -101,6 +103,10 @@ int main(int argc, char** argv) {
       current().keepsOldRecord = true;
     } else if (arg == QStringLiteral("--claims")) {
       current().claims = value().toStdString();
+    } else if (arg == QStringLiteral("--answer-delay-ms")) {
+      current().answerDelayMs = value().toInt();
+    } else if (arg == QStringLiteral("--also-answers")) {
+      current().alsoAnswers = Wire(value());
     } else if (arg == QStringLiteral("--pace-us")) {
       simulator.SetAnswerPaceMicros(value().toLongLong());
     } else if (arg == QStringLiteral("--restart-ms")) {

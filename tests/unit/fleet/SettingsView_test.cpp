@@ -221,6 +221,10 @@ TEST(SettingsFile, ABackupFileIsASettingsFile) {
   ASSERT_TRUE(parsed) << parsed.Error().toStdString();
   EXPECT_EQ(parsed->settings, settings);
   EXPECT_EQ(parsed->address, "10.0.0.7");
+  EXPECT_EQ(parsed->idGbk, "A01");
+  // An ID that is no GBK text comes back as the same bytes.
+  const ListedBoard odd{{"\xff\x01", "10.0.0.8", "2.3", false}, "eth0"};
+  EXPECT_EQ(ParseSettingsFile(SettingsFileText(BoardJson(odd), settings))->idGbk, "\xff\x01");
 
   const struct {
     const char* text;
@@ -238,6 +242,10 @@ TEST(SettingsFile, ABackupFileIsASettingsFile) {
       {R"({"settings": {"mqttHost": "a", "mqtt\u0048ost": "b"}})", "the field \"mqttHost\""},
       {R"({"settings": {}, "settings": {"customId": "x"}})", "the field \"settings\""},
       {R"({"board": {"id": "a", "id": "b"}, "settings": {}})", "the field \"id\""},
+      {R"({"settings": {}, "board": {"id": 7}})", "board.id is not the ID of a board"},
+      {R"({"settings": {}, "board": {"id": {"gbkHex": "f"}}})", "board.id is not the ID"},
+      {R"({"settings": {}, "board": {"id": "0123456789012345678901234567890123456789012345678901234567890123456789"}})",
+       "board.id is not the ID"},
   };
   for (const auto& r : refused) {
     const SettingsResult result = ParseSettingsFile(QByteArray(r.text));
