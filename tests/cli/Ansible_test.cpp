@@ -391,33 +391,46 @@ TEST_F(AnsibleCollection, BoardSettingsWritesEachBoardOnceAndNeverShowsASecret) 
             QStringLiteral("Pw-4f1c9e"));
 }
 
-// board_settings takes every field of a settings file by name, and only those: its documented
-// sub-options are the command line's fields.
+// board_settings takes every field of a settings file by name, and only those: the sub-options
+// it documents and the ones it accepts (its FIELDS) are the command line's fields.
 TEST(AnsibleDocs, BoardSettingsTakesEveryFieldOfASettingsFile) {
+  QStringList fields;
+  for (const SettingField& field : kSettingFields) fields << QString::fromUtf8(field.key);
+  fields.sort();
+
   QTemporaryDir dir;
   const CliRun doc =
       RunAnsible(dir, QStringLiteral("ansible-doc"),
                  {QStringLiteral("-j"), QStringLiteral("-t"), QStringLiteral("module"),
                   QStringLiteral("quorvane.boards.board_settings")});
   ASSERT_EQ(doc.exitCode, 0) << doc.out.toStdString();
-  const QJsonObject options = QJsonDocument::fromJson(doc.out.toUtf8())
-                                  .object()
-                                  .value(QStringLiteral("quorvane.boards.board_settings"))
-                                  .toObject()
-                                  .value(QStringLiteral("doc"))
-                                  .toObject()
-                                  .value(QStringLiteral("options"))
-                                  .toObject()
-                                  .value(QStringLiteral("settings"))
-                                  .toObject()
-                                  .value(QStringLiteral("suboptions"))
-                                  .toObject();
-  QStringList documented = options.keys();
-  QStringList fields;
-  for (const SettingField& field : kSettingFields) fields << QString::fromUtf8(field.key);
+  QStringList documented = QJsonDocument::fromJson(doc.out.toUtf8())
+                               .object()
+                               .value(QStringLiteral("quorvane.boards.board_settings"))
+                               .toObject()
+                               .value(QStringLiteral("doc"))
+                               .toObject()
+                               .value(QStringLiteral("options"))
+                               .toObject()
+                               .value(QStringLiteral("settings"))
+                               .toObject()
+                               .value(QStringLiteral("suboptions"))
+                               .toObject()
+                               .keys();
   documented.sort();
-  fields.sort();
   EXPECT_EQ(documented, fields) << doc.out.toStdString();
+
+  const CliRun accepted = testing::RunProgram(
+      QStringLiteral("/usr/bin/python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import ast, sys\n"
+                      "for node in ast.parse(open(sys.argv[1]).read()).body:\n"
+                      "    if isinstance(node, ast.Assign) and node.targets[0].id == 'FIELDS':\n"
+                      "        print('\\n'.join(sorted(ast.literal_eval(node.value))))\n"),
+       QStringLiteral(QUORVANE_ANSIBLE_COLLECTIONS
+                      "/ansible_collections/quorvane/boards/plugins/modules/board_settings.py")});
+  ASSERT_EQ(accepted.exitCode, 0) << accepted.err.toStdString();
+  EXPECT_EQ(accepted.out.split(u'\n', Qt::SkipEmptyParts), fields) << accepted.out.toStdString();
 }
 
 }  // namespace
