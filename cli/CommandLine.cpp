@@ -98,10 +98,14 @@ std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& conso
   return SecondsMs(parser, QStringLiteral("wait"), kDefaultSearchMs, false, 600, console);
 }
 
+std::optional<int> PortWaitMs(const QCommandLineParser& parser, Console& console) {
+  return SecondsMs(parser, QStringLiteral("port-wait"), kDefaultPortWaitS * 1000, true, 86400,
+                   console);
+}
+
 std::unique_ptr<DeviceLink> OpenLink(const QCommandLineParser& parser, Console& console,
                                      int& exitCode) {
-  const std::optional<int> waitMs = SecondsMs(parser, QStringLiteral("port-wait"),
-                                              kDefaultPortWaitS * 1000, true, 86400, console);
+  const std::optional<int> waitMs = PortWaitMs(parser, console);
   if (!waitMs) {
     exitCode = kBadInput;
     return nullptr;

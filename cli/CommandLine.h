@@ -42,6 +42,9 @@ std::optional<Patience> AnswerPatience(const QCommandLineParser& parser, Console
 // The search wait of --wait SECONDS in milliseconds; nothing (after a message) when malformed.
 std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& console);
 
+// --port-wait SECONDS in milliseconds (default 300 s); nothing (after a message) when malformed.
+std::optional<int> PortWaitMs(const QCommandLineParser& parser, Console& console);
+
 // The endpoint on the tool's port. While another program holds the port it waits for it, up to
 // --port-wait seconds (default 300), so runs started together take turns; nothing, after a
 // message and with the exit code set, when the port stays busy or the option is malformed.

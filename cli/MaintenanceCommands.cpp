@@ -3,6 +3,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/DryRun.h"
 #include "cli/Report.h"
 #include "cli/Terminal.h"
 #include "maintenance/WifiChecks.h"
@@ -124,10 +125,11 @@ class BoardRun {
   bool settled_ = false;
 };
 
-// --json and, for commands that wait for answers, --timeout; read after parsing. Nothing after
-// a message when --timeout is malformed.
+// --json, --dry-run and, for commands that wait for answers, --timeout; read after parsing.
+// Nothing after a message when --timeout is malformed.
 void AddReportOptions(QCommandLineParser& parser, bool asks) {
   parser.addOption(JsonReportOption());
+  parser.addOption(DryRunOption());
   if (asks) parser.addOption(TimeoutOption());
 }
 
@@ -147,13 +149,14 @@ int RunRestart(const QStringList& args, Console& console) {
   AddReportOptions(parser, false);
   int exitCode = kSuccess;
   const std::optional<std::string> ip =
-      AddressOf(parser, args, QStringLiteral("ADDRESS [--json]"),
+      AddressOf(parser, args, QStringLiteral("ADDRESS [--dry-run] [--json]"),
                 QStringLiteral("Restarts a board (\"rest\"). Boards do not answer it; the board "
                                "is silent while it restarts."),
                 1, console, exitCode);
   if (!ip) return exitCode;
   std::optional<BoardRun> run = StartRun(parser, *ip, console);
   if (!run) return kBadInput;
+  if (const auto dry = EndDryRun(parser, *ip, QStringLiteral("restart"), console)) return *dry;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
   BoardChannel channel(*link);
@@ -168,7 +171,7 @@ int RunKeyLock(const QStringList& args, Console& console) {
   AddReportOptions(parser, true);
   int exitCode = kSuccess;
   const std::optional<std::string> ip = AddressOf(
-      parser, args, QStringLiteral("ADDRESS [--timeout SECONDS] [--json]"),
+      parser, args, QStringLiteral("ADDRESS [--timeout SECONDS] [--dry-run] [--json]"),
       lock ? QStringLiteral("Locks a board's push-buttons: asks their state (\"qh\"), sends "
                             "\"sd\" when they are unlocked, and asks again to confirm.")
            : QStringLiteral("Unlocks a board's push-buttons: asks their state (\"qh\"), sends "
@@ -177,6 +180,7 @@ int RunKeyLock(const QStringList& args, Console& console) {
   if (!ip) return exitCode;
   std::optional<BoardRun> run = StartRun(parser, *ip, console);
   if (!run) return kBadInput;
+  if (const auto dry = EndDryRun(parser, *ip, args.value(0), console)) return *dry;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
   BoardChannel channel(*link);
@@ -208,7 +212,7 @@ int RunConfigMode(const QStringList& args, Console& console) {
                                QStringLiteral("[on|off]"));
   AddReportOptions(parser, true);
   int exitCode = kSuccess;
-  const QString usage = QStringLiteral("ADDRESS [on|off] [--timeout SECONDS] [--json]");
+  const QString usage = QStringLiteral("ADDRESS [on|off] [--timeout SECONDS] [--dry-run] [--json]");
   if (!ParseCommand(parser, args, usage,
                     QStringLiteral("Power-up configuration mode (a board that has not joined its "
                                    "WiFi 30 s after power-up enters its configuration state): "
@@ -228,6 +232,8 @@ int RunConfigMode(const QStringList& args, Console& console) {
   if (!ip) return kBadInput;
   std::optional<BoardRun> run = StartRun(parser, *ip, console);
   if (!run) return kBadInput;
+  const QString asked = (QStringList{args.value(0)} + words.mid(1)).join(u' ');
+  if (const auto dry = EndDryRun(parser, *ip, asked, console)) return *dry;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
   BoardChannel channel(*link);
@@ -315,7 +321,7 @@ int RunWifi(const QStringList& args, Console& console) {
   const std::optional<std::string> ip =
       AddressOf(parser, args,
                 QStringLiteral("ADDRESS --ssid S [--password-file FILE] [--timeout SECONDS] "
-                               "[--json]"),
+                               "[--dry-run] [--json]"),
                 QStringLiteral("Makes a board join another WiFi network (\"wifi=S|P\", answered "
                                "\"wifi_ok\"). The password P comes from --password-file, or is "
                                "asked for without being shown, or is the first line of standard "
@@ -346,6 +352,7 @@ int RunWifi(const QStringList& args, Console& console) {
                        "(nothing was sent)"));
     return kBadInput;
   }
+  if (const auto dry = EndDryRun(parser, *ip, QStringLiteral("wifi"), console)) return *dry;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
   BoardChannel channel(*link);

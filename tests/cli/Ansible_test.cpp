@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "fleet/SettingFields.h"
 #include "tests/cli/RunCli.h"
 #include "tests/support/TwoLinks.h"
 
@@ -23,6 +24,35 @@ using testing::LinkBoard;
 
 QStringList Writes(const QStringList& received) {
   return received.filter(QStringLiteral(" parameter|"));
+}
+
+// Ansible's programs with the collection from the source tree and quorvane-cli first on PATH,
+// their home and temporary files in dir.
+QProcessEnvironment AnsibleEnvironment(const QTemporaryDir& dir) {
+  EXPECT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("home"))));
+  EXPECT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("ANSIBLE_COLLECTIONS_PATH"),
+                     QStringLiteral(QUORVANE_ANSIBLE_COLLECTIONS));
+  environment.insert(QStringLiteral("PATH"),
+                     QFileInfo(QStringLiteral(QUORVANE_CLI)).absolutePath() + u':' +
+                         environment.value(QStringLiteral("PATH")));
+  environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+  environment.insert(QStringLiteral("ANSIBLE_LOCAL_TEMP"), dir.filePath(QStringLiteral("tmp")));
+  environment.insert(QStringLiteral("ANSIBLE_REMOTE_TEMP"), dir.filePath(QStringLiteral("tmp")));
+  environment.insert(QStringLiteral("ANSIBLE_NOCOLOR"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("ANSIBLE_RETRY_FILES_ENABLED"), QStringLiteral("0"));
+  return environment;
+}
+
+CliRun RunAnsible(const QTemporaryDir& dir, const QString& program, const QStringList& args) {
+  QProcess ansible;
+  ansible.setProcessEnvironment(AnsibleEnvironment(dir));
+  ansible.setProcessChannelMode(QProcess::MergedChannels);
+  ansible.start(program, args);
+  EXPECT_TRUE(ansible.waitForStarted()) << program.toStdString() << " (ansible-core) did not start";
+  EXPECT_TRUE(ansible.waitForFinished(240000)) << program.toStdString() << " did not end";
+  return {ansible.exitCode(), QString::fromUtf8(ansible.readAllStandardOutput()), {}};
 }
 
 class AnsibleCollection : public ::testing::Test {
@@ -60,27 +90,15 @@ class AnsibleCollection : public ::testing::Test {
   }
 
   CliRun Playbook(const QString& inventory, const QString& playbook, const QStringList& extra) {
-    EXPECT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("home"))));
-    EXPECT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ANSIBLE_COLLECTIONS_PATH"),
-                       QStringLiteral(QUORVANE_ANSIBLE_COLLECTIONS));
-    environment.insert(QStringLiteral("PATH"),
-                       QFileInfo(QStringLiteral(QUORVANE_CLI)).absolutePath() + u':' +
-                           environment.value(QStringLiteral("PATH")));
-    environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("ANSIBLE_LOCAL_TEMP"), dir.filePath(QStringLiteral("tmp")));
-    environment.insert(QStringLiteral("ANSIBLE_REMOTE_TEMP"), dir.filePath(QStringLiteral("tmp")));
-    environment.insert(QStringLiteral("ANSIBLE_NOCOLOR"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("ANSIBLE_RETRY_FILES_ENABLED"), QStringLiteral("0"));
-    QProcess ansible;
-    ansible.setProcessEnvironment(environment);
-    ansible.setProcessChannelMode(QProcess::MergedChannels);
-    ansible.start(QStringLiteral("ansible-playbook"),
-                  QStringList{QStringLiteral("-i"), inventory, playbook} + extra);
-    EXPECT_TRUE(ansible.waitForStarted()) << "ansible-playbook (ansible-core) did not start";
-    EXPECT_TRUE(ansible.waitForFinished(240000)) << "ansible-playbook did not end";
-    return {ansible.exitCode(), QString::fromUtf8(ansible.readAllStandardOutput()), {}};
+    return RunAnsible(dir, QStringLiteral("ansible-playbook"),
+                      QStringList{QStringLiteral("-i"), inventory, playbook} + extra);
+  }
+
+  // What both networks' boards received since `since` of them had been received.
+  QStringList ReceivedSince(qsizetype since) {
+    links.Barrier(QStringLiteral("10.77.1.10"));
+    links.Barrier(QStringLiteral("10.77.2.10"));
+    return links.Received().mid(since);
   }
 
   // "site1 : ok=2 changed=1 ..." of the play recap, as "ok=2 changed=1 ... failed=0".
@@ -200,6 +218,227 @@ TEST_F(AnsibleCollection, FiveForksOnOneMachineAllBackUpTheirSite) {
         << host.toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/index.json")));
   }
+}
+
+// board_command sends each board its command once, checks every address with the command
+// line's own --dry-run before any is sent anything, and a task that fails after changing a
+// board says so and names it.
+TEST_F(AnsibleCollection, BoardCommandChecksEveryAddressFirstAndReportsWhatItChanged) {
+  const QString inventory = Inventory(1, {});
+  // Port 8114 taken by another program just as the second board's turn comes: a moment no test
+  // can time, so this stand-in for quorvane-cli says what the real one then says.
+  const QString busyLater = Write(
+      QStringLiteral("busy-later"),
+      QStringLiteral("#!/bin/sh\n"
+                     "case \" $* \" in *\" 10.77.2.10 \"*)\n"
+                     "  case \" $* \" in *\" --dry-run \"*) ;; *)\n"
+                     "    echo 'UDP port 8114 is still in use by another program' >&2; exit 4;;\n"
+                     "  esac;;\n"
+                     "esac\n"
+                     "exec '%1' \"$@\"\n")
+          .arg(QStringLiteral(QUORVANE_CLI))
+          .toUtf8());
+  ASSERT_TRUE(QFile::setPermissions(busyLater, QFile::ReadOwner | QFile::ExeOwner));
+  const QString a = QStringLiteral("10.77.1.10");
+  struct Case {
+    const char* name;
+    const char* address;
+    const char* command;
+    QStringList extra;
+    QString cli;
+    const char* recap;
+    std::vector<const char*> says;
+    QStringList received;
+  };
+  const Case cases[] = {
+      {"check mode names each board once and sends nothing",
+       "[10.77.1.10, 10.77.1.10]",
+       "lock",
+       {QStringLiteral("--check")},
+       {},
+       "ok=1 changed=0 unreachable=0 failed=0",
+       {R"("boards": [{"address": "10.77.1.10", "changed": false, "command": "lock", "diff": {}, )"
+        R"("id": "", "status": "would_change"}])"},
+       {}},
+      {"an address given twice is commanded once",
+       "[10.77.1.10, 10.77.1.10]",
+       "lock",
+       {},
+       {},
+       "ok=1 changed=1 unreachable=0 failed=0",
+       {R"("boards": [{"address": "10.77.1.10", "changed": true, "diff": {}, "id": "", )"
+        R"("status": "changed"}])"},
+       {a + QStringLiteral(" qh"), a + QStringLiteral(" sd"), a + QStringLiteral(" qh")}},
+      {"a refused address stops the task before any board is sent anything",
+       "[10.77.1.10, 127.000.000.003, 10.77.2.10]",
+       "unlock",
+       {},
+       {},
+       "ok=0 changed=0 unreachable=0 failed=1",
+       {"127.000.000.003 was refused before any board was sent anything",
+        R"("127.000.000.003\" is not the dotted IPv4 address of one board)"},
+       {}},
+      {"an empty list is refused",
+       "[]",
+       "lock",
+       {},
+       {},
+       "ok=0 changed=0 unreachable=0 failed=1",
+       {R"("msg": "no address")"},
+       {}},
+      {"a task that fails on its second board reports the first, changed",
+       "[10.77.1.10, 10.77.2.10]",
+       "unlock",
+       {},
+       busyLater,
+       "ok=0 changed=0 unreachable=0 failed=1",
+       {R"("boards": [{"address": "10.77.1.10", "changed": true, "diff": {}, "id": "", )"
+        R"("status": "changed"}], "changed": true, )",
+        "UDP port 8114 still busy after waiting"},
+       {a + QStringLiteral(" qh"), a + QStringLiteral(" ks"), a + QStringLiteral(" qh")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qsizetype before = ReceivedSince(0).size();
+    const QString play = Write(
+        QStringLiteral("command.yml"),
+        QStringLiteral("- hosts: all\n  gather_facts: false\n  tasks:\n"
+                       "    - quorvane.boards.board_command:\n"
+                       "        address: %1\n        command: %2\n%3")
+            .arg(QString::fromUtf8(c.address), QString::fromUtf8(c.command),
+                 c.cli.isEmpty() ? QString() : QStringLiteral("        cli: ") + c.cli + u'\n')
+            .toUtf8());
+    const CliRun run = Playbook(inventory, play, c.extra + QStringList{QStringLiteral("-v")});
+    EXPECT_EQ(Recap(run, QStringLiteral("site1")), QString::fromUtf8(c.recap))
+        << run.out.toStdString();
+    for (const char* text : c.says) {
+      EXPECT_TRUE(run.out.contains(QString::fromUtf8(text))) << text << '\n'
+                                                             << run.out.toStdString();
+    }
+    EXPECT_EQ(ReceivedSince(before), c.received);
+  }
+}
+
+// board_settings writes a board named twice once (the play asserts one board in its result),
+// and neither its result, --diff nor its arguments shown with -vvv hold a secret, given as a
+// setting or in a file; a backup keeps it, so that it can be put back.
+TEST_F(AnsibleCollection, BoardSettingsWritesEachBoardOnceAndNeverShowsASecret) {
+  const QString inventory = Inventory(1, {});
+  const QString bemfaFile =
+      Write(QStringLiteral("bemfa.json"),
+            R"({"settings": {"workMode": "BemfaTcp", "bemfaKey": "Key-83d2a1"}})");
+  struct Case {
+    const char* name;
+    QString task;
+    QStringList extra;
+    const char* secret;
+    const char* masked;
+    qsizetype writes;
+  };
+  const Case cases[] = {
+      {"an MQTT password among the settings, written",
+       QStringLiteral(R"(
+    - quorvane.boards.board_settings:
+        address: [10.77.1.10, 10.77.1.10]
+        settings:
+          workMode: Mqtt
+          mqttHost: broker.site
+          mqttPort: "1883"
+          mqttAccount: relay
+          mqttPassword: Pw-4f1c9e
+          mqttClientId: dev01
+          mqttSubscribeTopic: relay/in
+          mqttPublishTopic: relay/out
+      register: applied
+    - ansible.builtin.assert:
+        that: applied.boards | length == 1
+    - quorvane.boards.board_backup:
+        dest: %1
+        interface: qa1
+        wait: 0.5
+)")
+           .arg(dir.filePath(QStringLiteral("backup"))),
+       {QStringLiteral("--diff")},
+       "Pw-4f1c9e",
+       R"("mqttPassword": "********")",
+       1},
+      {"a Bemfa key in a settings file, checked",
+       QStringLiteral(R"(
+    - quorvane.boards.board_settings:
+        address: [10.77.2.10, 10.77.2.10]
+        src: %1
+      register: applied
+    - ansible.builtin.assert:
+        that: applied.boards | length == 1
+)")
+           .arg(bemfaFile),
+       {QStringLiteral("--check"), QStringLiteral("--diff")},
+       "Key-83d2a1",
+       R"("bemfaKey": "********")",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qsizetype before = ReceivedSince(0).size();
+    const QString play =
+        Write(QStringLiteral("secret.yml"),
+              (QStringLiteral("- hosts: all\n  gather_facts: false\n  tasks:") + c.task).toUtf8());
+    const CliRun run = Playbook(inventory, play, c.extra + QStringList{QStringLiteral("-vvv")});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QString::fromUtf8(c.secret))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.masked))) << run.out.toStdString();
+    EXPECT_EQ(Writes(ReceivedSince(before)).size(), c.writes);
+  }
+  QFile saved(dir.filePath(QStringLiteral("backup/Hall1.json")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QJsonDocument::fromJson(saved.readAll())
+                .object()
+                .value(QStringLiteral("settings"))
+                .toObject()
+                .value(QStringLiteral("mqttPassword")),
+            QStringLiteral("Pw-4f1c9e"));
+}
+
+// board_settings takes every field of a settings file by name, and only those: the sub-options
+// it documents and the ones it accepts (its FIELDS) are the command line's fields.
+TEST(AnsibleDocs, BoardSettingsTakesEveryFieldOfASettingsFile) {
+  QStringList fields;
+  for (const SettingField& field : kSettingFields) fields << QString::fromUtf8(field.key);
+  fields.sort();
+
+  QTemporaryDir dir;
+  const CliRun doc =
+      RunAnsible(dir, QStringLiteral("ansible-doc"),
+                 {QStringLiteral("-j"), QStringLiteral("-t"), QStringLiteral("module"),
+                  QStringLiteral("quorvane.boards.board_settings")});
+  ASSERT_EQ(doc.exitCode, 0) << doc.out.toStdString();
+  QStringList documented = QJsonDocument::fromJson(doc.out.toUtf8())
+                               .object()
+                               .value(QStringLiteral("quorvane.boards.board_settings"))
+                               .toObject()
+                               .value(QStringLiteral("doc"))
+                               .toObject()
+                               .value(QStringLiteral("options"))
+                               .toObject()
+                               .value(QStringLiteral("settings"))
+                               .toObject()
+                               .value(QStringLiteral("suboptions"))
+                               .toObject()
+                               .keys();
+  documented.sort();
+  EXPECT_EQ(documented, fields) << doc.out.toStdString();
+
+  const CliRun accepted = testing::RunProgram(
+      QStringLiteral("/usr/bin/python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import ast, sys\n"
+                      "for node in ast.parse(open(sys.argv[1]).read()).body:\n"
+                      "    if isinstance(node, ast.Assign) and node.targets[0].id == 'FIELDS':\n"
+                      "        print('\\n'.join(sorted(ast.literal_eval(node.value))))\n"),
+       QStringLiteral(QUORVANE_ANSIBLE_COLLECTIONS
+                      "/ansible_collections/quorvane/boards/plugins/modules/board_settings.py")});
+  ASSERT_EQ(accepted.exitCode, 0) << accepted.err.toStdString();
+  EXPECT_EQ(accepted.out.split(u'\n', Qt::SkipEmptyParts), fields) << accepted.out.toStdString();
 }
 
 }  // namespace

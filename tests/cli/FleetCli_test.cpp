@@ -648,6 +648,82 @@ TEST_F(FleetCli, MaintenanceCommandsWaitForTheBoardsAnswers) {
                          board + QStringLiteral(" wifi=site|pw2")}));
 }
 
+// --dry-run checks a maintenance command's input as a real run does and sends nothing; it opens
+// no port either, so it answers while another program holds 8114.
+TEST_F(FleetCli, MaintenanceDryRunChecksTheInputAndSendsNothing) {
+  Start({{1, 10, {}}});
+  auto holder = std::make_unique<QUdpSocket>();
+  ASSERT_TRUE(holder->bind(QHostAddress::AnyIPv4, 8114, QUdpSocket::DontShareAddress));
+  const QString board = QStringLiteral("10.77.1.10");
+  const QString dry = QStringLiteral("--dry-run");
+  struct Case {
+    QStringList args;
+    int exitCode;
+    const char* says;
+    QByteArray input = {};
+  };
+  const Case cases[] = {
+      {{QStringLiteral("restart"), board, dry}, 0, "10.77.1.10: restart not sent (dry run)"},
+      {{QStringLiteral("lock"), board, dry}, 0, "10.77.1.10: lock not sent (dry run)"},
+      {{QStringLiteral("unlock"), board, dry}, 0, "10.77.1.10: unlock not sent (dry run)"},
+      {{QStringLiteral("config-mode"), board, QStringLiteral("off"), dry},
+       0,
+       "10.77.1.10: config-mode off not sent (dry run)"},
+      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("site"), dry},
+       0,
+       "10.77.1.10: wifi not sent (dry run)",
+       "pw\n"},
+      {{QStringLiteral("lock"), QStringLiteral("127.000.000.003"), dry},
+       2,
+       "\"127.000.000.003\" is not the dotted IPv4 address of one board"},
+      {{QStringLiteral("unlock"), board, QStringLiteral("--timeout"), QStringLiteral("0"), dry},
+       2,
+       "--timeout takes a number of seconds above 0"},
+      {{QStringLiteral("restart"), board, QStringLiteral("--port-wait"), QStringLiteral("-1"), dry},
+       2,
+       "--port-wait takes a number of seconds"},
+      {{QStringLiteral("config-mode"), board, QStringLiteral("maybe"), dry},
+       2,
+       "usage: quorvane-cli config-mode"},
+      {{QStringLiteral("wifi"), board, QStringLiteral("--ssid"), QStringLiteral("a|b"), dry},
+       2,
+       "WiFi名称中不能含有字符“|”，请修改！",
+       "pw\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    // Not a moment's wait for the port: a dry run never opens it. The case's own comes later.
+    const CliRun run =
+        RunCli(QStringList{c.args.first(), QStringLiteral("--port-wait"), QStringLiteral("0")} +
+                   c.args.mid(1),
+               c.input);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    EXPECT_TRUE((run.out + run.err).contains(QString::fromUtf8(c.says)))
+        << (run.out + run.err).toStdString();
+  }
+
+  const CliRun json = RunCli({QStringLiteral("lock"), board, dry, QStringLiteral("--json")});
+  EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+  ExpectFollowsSchema(json.out, dir);
+  EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).object(),
+            (QJsonObject{
+                {QStringLiteral("boards"),
+                 QJsonArray{QJsonObject{{QStringLiteral("address"), board},
+                                        {QStringLiteral("id"), QString()},
+                                        {QStringLiteral("status"), QStringLiteral("would_change")},
+                                        {QStringLiteral("changed"), false},
+                                        {QStringLiteral("diff"), QJsonObject()},
+                                        {QStringLiteral("command"), QStringLiteral("lock")}}}},
+                {QStringLiteral("summary"),
+                 QJsonObject{{QStringLiteral("total"), 1}, {QStringLiteral("would_change"), 1}}}}))
+      << json.out.toStdString();
+  EXPECT_TRUE(json.err.contains(QStringLiteral("10.77.1.10: lock not sent (dry run)")));
+
+  holder.reset();
+  links.Barrier(board);
+  EXPECT_EQ(links.Received(), QStringList());
+}
+
 TEST_F(FleetCli, AnImpostorIsIgnoredAndBoardTextCannotSteerTheTerminal) {
   Start({{1, 10, Id(QStringLiteral("Real")) + Mode(5)},
          {1, 11,

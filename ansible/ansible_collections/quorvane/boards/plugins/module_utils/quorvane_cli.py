@@ -27,24 +27,37 @@ def cli_path(module):
     return module.get_bin_path("quorvane-cli", required=True)
 
 
-def run_cli(module, args):
-    """Runs quorvane-cli with args; returns (rc, stdout, stderr). Fails the task on 2, 3 or 4."""
-    command = [cli_path(module)] + args + ["--port-wait", str(module.params["port_wait"])]
+def unique(addresses):
+    """The addresses in their order, each once (where it first stands): a board named twice is
+    sent its command once."""
+    seen = set()
+    return [a for a in addresses if not (a in seen or seen.add(a))]
+
+
+def cli_command(module, args):
+    """The command line that runs quorvane-cli with args."""
+    return [cli_path(module)] + args + ["--port-wait", str(module.params["port_wait"])]
+
+
+def run_cli(module, args, done=None):
+    """Runs quorvane-cli with args; returns (rc, stdout, stderr). Fails the task on 2, 3 or 4,
+    with done (what the task already did to boards: changed, boards) in its result."""
+    command = cli_command(module, args)
     rc, out, err = module.run_command(command)
     if rc in EXIT_MEANINGS:
         module.fail_json(msg="quorvane-cli: %s: %s" % (EXIT_MEANINGS[rc], err.strip()),
-                         rc=rc, cmd=command, stderr=err)
+                         rc=rc, cmd=command, stderr=err, **(done or {}))
     return rc, out, err
 
 
-def report_of(module, rc, out, err):
+def report_of(module, rc, out, err, done=None):
     """The JSON document of a run (boards and summary); fails the task when there is none (a
-    search that found no board, a file that could not be written)."""
+    search that found no board, a file that could not be written), with done in its result."""
     try:
         return json.loads(out)
     except ValueError:
         module.fail_json(msg="quorvane-cli: %s" % (err.strip() or "no JSON document"), rc=rc,
-                         stdout=out, stderr=err)
+                         stdout=out, stderr=err, **(done or {}))
 
 
 def finish(module, rc, err, report, changed_when, failed_when, **result):

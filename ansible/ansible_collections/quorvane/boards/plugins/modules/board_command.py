@@ -18,7 +18,10 @@ extends_documentation_fragment:
   - quorvane.boards.cli
 options:
   address:
-    description: The boards' IPv4 addresses, one or a list.
+    description:
+      - The boards' IPv4 addresses, one or a list. An address given twice is commanded once.
+      - Every address is checked by C(quorvane-cli --dry-run) before any board is sent
+        anything; one it refuses fails the task with nothing sent.
     type: list
     elements: str
     required: true
@@ -35,7 +38,10 @@ options:
     description: Not used by this module; accepted so one set of site variables fits all.
     type: str
 notes:
-  - In check mode nothing is sent and nothing is reported changed.
+  - In check mode the addresses are checked and nothing is sent; I(boards) lists each board
+    with status C(would_change) and nothing is reported changed.
+  - A task that fails after commanding some boards still reports them in I(boards), and
+    C(changed) when any of them changed.
 """
 
 EXAMPLES = r"""
@@ -47,7 +53,7 @@ EXAMPLES = r"""
 
 RETURN = r"""
 boards:
-  description: One entry per address, as quorvane-cli --json reports it.
+  description: One entry per address, as quorvane-cli --json reports it, also when the task fails.
   returned: always
   type: list
   elements: dict
@@ -55,7 +61,7 @@ boards:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvane.boards.plugins.module_utils.quorvane_cli import (
-    COMMON_OPTIONS, board_errors, report_of, run_cli)
+    COMMON_OPTIONS, DONE, board_errors, cli_command, report_of, run_cli, unique)
 
 ARGUMENTS = {
     "restart": ["restart"],
@@ -64,6 +70,35 @@ ARGUMENTS = {
     "config_mode_on": ["config-mode", "{address}", "on"],
     "config_mode_off": ["config-mode", "{address}", "off"],
 }
+CHANGED = ("changed", "sent")
+
+
+def arguments(params, address):
+    """quorvane-cli's arguments for the command to one address."""
+    words = ARGUMENTS[params["command"]]
+    args = [w.format(address=address) for w in words]
+    if "{address}" not in words:
+        args.append(address)
+    args += ["--json"]
+    if params["command"] != "restart":
+        args += ["--timeout", str(params["timeout"])]
+    return args
+
+
+def dry_runs(module, addresses):
+    """Every address's dry run, before any board is sent anything: the command line checks each
+    address and option as a real run does. Fails the task naming the first one it refuses;
+    returns the boards the runs would command."""
+    boards = []
+    for address in addresses:
+        rc, out, err = module.run_command(
+            cli_command(module, arguments(module.params, address) + ["--dry-run"]))
+        if rc != DONE:
+            module.fail_json(msg="%s was refused before any board was sent anything: %s"
+                             % (address, err.strip() or "quorvane-cli ended with %d" % rc),
+                             rc=rc, changed=False, boards=[])
+        boards += report_of(module, rc, out, err)["boards"]
+    return boards
 
 
 def main():
@@ -74,20 +109,18 @@ def main():
             command=dict(type="str", required=True, choices=list(ARGUMENTS)),
             timeout=dict(type="float", default=1)),
         supports_check_mode=True)
+    addresses = unique(module.params["address"])
+    if not addresses:
+        module.fail_json(msg="no address", changed=False, boards=[])
+    planned = dry_runs(module, addresses)
     if module.check_mode:
-        module.exit_json(changed=False, boards=[])
+        module.exit_json(changed=False, boards=planned)
     boards = []
-    for address in module.params["address"]:
-        words = ARGUMENTS[module.params["command"]]
-        args = [w.format(address=address) for w in words]
-        if "{address}" not in words:
-            args.append(address)
-        args += ["--json"]
-        if module.params["command"] != "restart":
-            args += ["--timeout", str(module.params["timeout"])]
-        rc, out, err = run_cli(module, args)
-        boards += report_of(module, rc, out, err)["boards"]
-    changed = any(b["status"] in ("changed", "sent") for b in boards)
+    for address in addresses:
+        done = dict(changed=any(b["status"] in CHANGED for b in boards), boards=boards)
+        rc, out, err = run_cli(module, arguments(module.params, address), done)
+        boards += report_of(module, rc, out, err, done)["boards"]
+    changed = any(b["status"] in CHANGED for b in boards)
     errors = board_errors(boards, ("failed", "no_answer", "refused"))
     if errors:
         module.fail_json(msg="; ".join(errors), changed=changed, boards=boards)

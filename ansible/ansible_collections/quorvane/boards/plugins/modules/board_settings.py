@@ -20,7 +20,9 @@ extends_documentation_fragment:
   - quorvane.boards.cli
 options:
   address:
-    description: The boards' IPv4 addresses, one or a list. Exactly one of I(address) and I(all).
+    description:
+      - The boards' IPv4 addresses, one or a list. Exactly one of I(address) and I(all).
+      - An address given twice is written once.
     type: list
     elements: str
   all:
@@ -32,11 +34,79 @@ options:
     type: str
   settings:
     description:
-      - The fields to set, named as quorvane-cli's settings files name them (C(workMode),
-        C(mqttHost), C(powerOnState), ...). Exactly one of I(settings) and I(src).
+      - The fields to set, named as quorvane-cli's settings files name them; fields not given
+        are left out. Exactly one of I(settings) and I(src).
+      - C(mqttPassword) and C(bemfaKey) are never logged, and I(boards) and C(--diff) show them
+        as C(********).
     type: dict
+    suboptions:
+      powerOnState:
+        description: C(Off), C(On) or C(Remember).
+        type: raw
+      workMode:
+        description: C(TcpClient), C(TcpServer), C(HttpGet), C(BemfaTcp) or C(Mqtt).
+        type: raw
+      ipMode:
+        description: C(Dynamic) or C(Static).
+        type: raw
+      customIdEnabled:
+        description: Whether the board uses I(customId).
+        type: raw
+      customId:
+        description: The board's own ID.
+        type: raw
+      ipAddress:
+        description: The static address.
+        type: raw
+      gateway:
+        description: The static gateway.
+        type: raw
+      netmask:
+        description: The static netmask.
+        type: raw
+      serverAddress:
+        description: The server of the TCP and HTTP modes.
+        type: raw
+      serverPort:
+        description: Its port, in decimal digits.
+        type: raw
+      heartbeatMode:
+        description: C(None), C(Heartbeat) or C(IdAsHeartbeat).
+        type: raw
+      reconnectHourly:
+        description: Whether the board reconnects every hour.
+        type: raw
+      reconnectOnSilence:
+        description: Whether the board reconnects when the server is silent.
+        type: raw
+      bemfaKey:
+        description: The Bemfa key; a secret, never logged or shown.
+        type: raw
+      mqttHost:
+        description: The MQTT broker.
+        type: raw
+      mqttPort:
+        description: Its port, in decimal digits.
+        type: raw
+      mqttAccount:
+        description: The MQTT account.
+        type: raw
+      mqttPassword:
+        description: The MQTT password; a secret, never logged or shown.
+        type: raw
+      mqttClientId:
+        description: The MQTT client ID.
+        type: raw
+      mqttSubscribeTopic:
+        description: The topic the board subscribes to.
+        type: raw
+      mqttPublishTopic:
+        description: The topic it publishes to.
+        type: raw
   src:
-    description: A settings file on the managed host, such as one M(quorvane.boards.board_backup) wrote.
+    description:
+      - A settings file on the managed host, such as one M(quorvane.boards.board_backup) wrote.
+      - Its C(mqttPassword) and C(bemfaKey) are shown as C(********) in I(boards) and C(--diff).
     type: path
   wait:
     description: With I(all), how long to collect the search's answers, in seconds.
@@ -90,7 +160,25 @@ import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvane.boards.plugins.module_utils.quorvane_cli import (
-    COMMON_OPTIONS, finish, report_of, run_cli)
+    COMMON_OPTIONS, finish, report_of, run_cli, unique)
+
+# The fields of a settings file; the secrets among them are never logged and never shown.
+FIELDS = ("powerOnState", "workMode", "ipMode", "customIdEnabled", "customId", "ipAddress",
+          "gateway", "netmask", "serverAddress", "serverPort", "heartbeatMode", "reconnectHourly",
+          "reconnectOnSilence", "bemfaKey", "mqttHost", "mqttPort", "mqttAccount",
+          "mqttPassword", "mqttClientId", "mqttSubscribeTopic", "mqttPublishTopic")
+SECRETS = ("mqttPassword", "bemfaKey")
+MASK = "********"
+
+
+def masked(boards):
+    """The boards with each secret of their diffs as MASK (a value a side lacks stays null):
+    a file given as src holds secrets the module never sees, so they are hidden by name."""
+    for board in boards:
+        for field, values in (board.get("diff") or {}).items():
+            if field in SECRETS:
+                board["diff"][field] = [None if v is None else MASK for v in values]
+    return boards
 
 
 def diff_of(boards):
@@ -113,7 +201,8 @@ def main():
             COMMON_OPTIONS,
             address=dict(type="list", elements="str"),
             all=dict(type="bool", default=False),
-            settings=dict(type="dict"),
+            settings=dict(type="dict", options=dict(
+                (field, dict(type="raw", no_log=field in SECRETS)) for field in FIELDS)),
             src=dict(type="path"),
             wait=dict(type="float", default=2),
             timeout=dict(type="float", default=1)),
@@ -124,10 +213,13 @@ def main():
     path = params["src"]
     made = None
     if params["settings"] is not None:
-        # The command line reads a regular file: the dict goes through one, removed afterwards.
+        # Ansible gives every field, those not set as None: only the set ones are written. The
+        # command line reads a regular file: the dict goes through one (mode 0600), removed
+        # afterwards.
+        wanted = dict((k, v) for k, v in params["settings"].items() if v is not None)
         handle, made = tempfile.mkstemp(prefix="quorvane-settings-", suffix=".json")
         with os.fdopen(handle, "w") as out:
-            json.dump({"settings": params["settings"]}, out, ensure_ascii=False)
+            json.dump({"settings": wanted}, out, ensure_ascii=False)
         path = made
     try:
         args = ["apply", path, "--json", "--timeout", str(params["timeout"])]
@@ -136,7 +228,7 @@ def main():
             if params["interface"]:
                 args += ["--interface", params["interface"]]
         else:
-            for address in params["address"]:
+            for address in unique(params["address"]):
                 args += ["--to", address]
         args += ["--dry-run"] if module.check_mode else ["--yes"]
         rc, out, err = run_cli(module, args)
@@ -144,10 +236,12 @@ def main():
         if made:
             os.unlink(made)
     report = report_of(module, rc, out, err)
+    masked(report["boards"])
     extra = dict(diff=diff_of(report["boards"])) if module._diff else {}
     finish(module, rc, err, report,
            changed_when=("would_change",) if module.check_mode else ("changed",),
            failed_when=("failed", "no_answer", "refused", "old_firmware"), **extra)
+
 
 if __name__ == "__main__":
     main()

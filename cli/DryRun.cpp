@@ -1,0 +1,28 @@
+#include "cli/DryRun.h"
+
+#include "cli/CommandLine.h"
+#include "cli/Report.h"
+
+namespace quorvane {
+
+QCommandLineOption DryRunOption() {
+  return {QStringLiteral("dry-run"),
+          QStringLiteral("Check the address and every option as a real run does, then stop: "
+                         "no port is opened and nothing is sent.")};
+}
+
+std::optional<int> EndDryRun(const QCommandLineParser& parser, const std::string& ip,
+                             const QString& command, Console& console) {
+  if (!parser.isSet(QStringLiteral("dry-run"))) return std::nullopt;
+  if (!PortWaitMs(parser, console)) return kBadInput;
+  console.Out(QString::fromStdString(ip) + QStringLiteral(": ") + command +
+              QStringLiteral(" not sent (dry run)"));
+  BoardReport report;
+  report.address = ip;
+  report.status = BoardStatus::WouldChange;
+  report.more.insert(QStringLiteral("command"), command);
+  PrintReport({report}, console);
+  return kSuccess;
+}
+
+}  // namespace quorvane

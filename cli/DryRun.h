@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "cli/Console.h"
+
+namespace quorvane {
+
+// --dry-run of the commands that send one command to one board: a script (the Ansible
+// collection) checks every address and option of a run before any board is sent anything.
+QCommandLineOption DryRunOption();
+
+// With --dry-run, ends the run where a real run would open the port: after the checks a real run
+// makes (--port-wait included), it says "ADDRESS: COMMAND not sent (dry run)" and reports the
+// board as would_change with a "command" field; returns the exit status. Nothing without
+// --dry-run: the run goes on.
+std::optional<int> EndDryRun(const QCommandLineParser& parser, const std::string& ip,
+                             const QString& command, Console& console);
+
+}  // namespace quorvane
