@@ -133,9 +133,11 @@ void AddReportOptions(QCommandLineParser& parser, bool asks) {
   if (asks) parser.addOption(TimeoutOption());
 }
 
+// asks: as given to AddReportOptions (a command that waits for no answer has no --timeout).
 std::optional<BoardRun> StartRun(const QCommandLineParser& parser, const std::string& ip,
-                                 Console& console) {
+                                 Console& console, bool asks = true) {
   console.SetJson(parser.isSet(QStringLiteral("json")));
+  if (!asks) return BoardRun(ip, kReadPatience, console);
   const std::optional<Patience> patience = AnswerPatience(parser, console);
   if (!patience) return std::nullopt;
   return BoardRun(ip, *patience, console);
@@ -154,7 +156,7 @@ int RunRestart(const QStringList& args, Console& console) {
                                "is silent while it restarts."),
                 1, console, exitCode);
   if (!ip) return exitCode;
-  std::optional<BoardRun> run = StartRun(parser, *ip, console);
+  std::optional<BoardRun> run = StartRun(parser, *ip, console, false);
   if (!run) return kBadInput;
   if (const auto dry = EndDryRun(parser, *ip, QStringLiteral("restart"), console)) return *dry;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
