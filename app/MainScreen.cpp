@@ -69,8 +69,10 @@ MainScreen::MainScreen(const ScreenServices& s)
     : exitProcess([] { std::_Exit(0); }),
       devices(*window.超级列表框1, *window.寻找按钮, boards, s.link, s.person,
               // "发送失败！" only when the search left on no network at all.
-              [&link = s.link, interfaces = s.interfaces] {
+              [&link = s.link, &boards = boards, interfaces = s.interfaces] {
                 const std::vector<SearchTarget> targets = SearchTargets(interfaces());
+                // Before the search leaves: the answers may come at once.
+                boards.SetSearchedBroadcasts(BroadcastsOf(targets));
                 return SendSearch(link, targets).size() < targets.size();
               }),
       form(SettingsControlsOf(window), boards, s.host),

@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
 
@@ -37,7 +36,7 @@ QuitOnTerminationSignals::QuitOnTerminationSignals() : watch_(std::make_unique<W
     char bytes[16];
     while (::read(pipe[0], bytes, sizeof bytes) > 0) {
     }
-    QCoreApplication::quit();
+    QuitForTermination();
   });
   struct sigaction action {};
   action.sa_handler = OnSignal;

@@ -12,7 +12,7 @@ namespace {
 
 void QuitSoon() {
   // From any thread: the quit is queued to the event loop's own thread.
-  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+  QMetaObject::invokeMethod(QCoreApplication::instance(), &QuitForTermination,
                             Qt::QueuedConnection);
 }
 

@@ -1,8 +1,18 @@
 #include "boards/BoardList.h"
 
+#include <algorithm>
+
+#include "link/Ipv4Text.h"
+
 namespace quorvane {
 
+bool CanBeABoardAddress(std::string_view ip, const std::vector<std::string>& searchedBroadcasts) {
+  return IsSingleHostAddress(ip) && std::find(searchedBroadcasts.begin(), searchedBroadcasts.end(),
+                                              ip) == searchedBroadcasts.end();
+}
+
 BoardList::Outcome BoardList::Add(const SearchAnswer& answer, std::string interfaceName) {
+  if (!CanBeABoardAddress(answer.ip, searchedBroadcasts_)) return Outcome::NotABoard;
   if (const auto known = rowByAddress_.find(answer.ip); known != rowByAddress_.end()) {
     boards_[static_cast<size_t>(known->second)].answer = answer;
     if (listener_) listener_->BoardChanged(known->second);

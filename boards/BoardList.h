@@ -11,6 +11,12 @@
 
 namespace quorvane {
 
+// Whether an address named by a search answer can be one board's: a single host's address
+// (IsSingleHostAddress: not 0.0.0.0/8, multicast or reserved, so not 255.255.255.255) and none
+// of the broadcast addresses of the networks searched. Anything else reaches many boards or
+// none, and a command sent there would not reach the board that seemed to answer.
+bool CanBeABoardAddress(std::string_view ip, const std::vector<std::string>& searchedBroadcasts);
+
 // A board that answered the search: its answer's bytes, and the network it was heard on (the
 // interface's name; empty where nobody asked).
 struct ListedBoard {
@@ -41,10 +47,18 @@ class BoardListListener {
 // The selected row is the one current board of the window.
 class BoardList : public SelectedBoard {
  public:
-  enum class Outcome { Added, Updated, Full };
+  enum class Outcome { Added, Updated, Full, NotABoard };
 
+  // NotABoard for an answer whose address CanBeABoardAddress refuses.
   Outcome Add(const SearchAnswer& answer, std::string interfaceName = {});
+  // Keeps the searched networks.
   void Clear();
+
+  // The broadcast addresses of the networks searched (SearchTargets'), told by whoever sends the
+  // search, before the answers come.
+  void SetSearchedBroadcasts(std::vector<std::string> broadcasts) {
+    searchedBroadcasts_ = std::move(broadcasts);
+  }
 
   const std::vector<ListedBoard>& Boards() const { return boards_; }
   int Count() const { return static_cast<int>(boards_.size()); }
@@ -64,6 +78,7 @@ class BoardList : public SelectedBoard {
  private:
   std::vector<ListedBoard> boards_;
   std::unordered_map<std::string, int> rowByAddress_;
+  std::vector<std::string> searchedBroadcasts_;
   int selected_ = -1;
   BoardListListener* listener_ = nullptr;
 };

@@ -44,7 +44,9 @@ class DeviceListPanel : public QObject, private BoardListListener {
   void FindDevices();
   // The reaction to a search answer: a new row, an update of the row of its address, or
   // nothing for a text without a plain address, with an over-long cell, naming another address
-  // than its sender's (when known), or once the list is full.
+  // than its sender's (when known), naming an address no board can have (a broadcast, multicast
+  // or "this network" one, or a searched network's broadcast: BoardList::Add), or once the list
+  // is full.
   void AddDeviceRow(const std::string& text, const std::string& sender = {});
   void ReadSelectedDevice();
 

@@ -51,10 +51,11 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
         }
         const QString on = QNetworkInterface::interfaceNameFromIndex(interfaceIndex);
         if (!onlyInterface.isEmpty() && on != onlyInterface) return;
-        if (result.boards.Add(*answer, on.toStdString()) == BoardList::Outcome::Added && onFound) {
-          onFound(result.boards.Boards().back());
-        }
+        const BoardList::Outcome outcome = result.boards.Add(*answer, on.toStdString());
+        if (outcome == BoardList::Outcome::NotABoard) ++result.notBoards;
+        if (outcome == BoardList::Outcome::Added && onFound) onFound(result.boards.Boards().back());
       });
+  result.boards.SetSearchedBroadcasts(BroadcastsOf(targets));
   result.unsent = SendSearch(link, targets);
   QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
   loop.exec();

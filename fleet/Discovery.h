@@ -21,10 +21,12 @@ struct SearchResult {
   BoardList boards;
   std::vector<SearchTarget> unsent;  // targets the search could not be sent to
   int impostors = 0;                 // answers naming another address than the one they came from
+  int notBoards = 0;  // answers naming a broadcast, multicast or "this network" address
 };
 
 // Sends "ss" to every target and collects the answers for waitMs; with an interface name, only
-// answers heard on it count, and only answers from the address they name count at all.
+// answers heard on it count, and only answers from the address they name count at all; an
+// address no board can have (CanBeABoardAddress, with the targets' broadcasts) is never listed.
 // onFound runs once per new board, as it is heard.
 SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets, int waitMs,
                       const QString& onlyInterface = {},

@@ -22,6 +22,12 @@ std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& int
   return targets;
 }
 
+std::vector<std::string> BroadcastsOf(const std::vector<SearchTarget>& targets) {
+  std::vector<std::string> broadcasts;
+  for (const SearchTarget& target : targets) broadcasts.push_back(target.broadcast);
+  return broadcasts;
+}
+
 std::vector<SearchTarget> SendSearch(CommandLink& link, const std::vector<SearchTarget>& targets) {
   const std::string search(CommandText(Command::Search));
   std::vector<SearchTarget> unsent;

@@ -33,6 +33,10 @@ inline constexpr char kAnyInterface[] = "*";
 std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& interfaces,
                                         const std::string& onlyInterface = {});
 
+// The broadcast addresses the search goes to, for BoardList::SetSearchedBroadcasts: an answer
+// naming one is no board's.
+std::vector<std::string> BroadcastsOf(const std::vector<SearchTarget>& targets);
+
 // Sends the search to every target; the targets it could not be sent to, in order.
 std::vector<SearchTarget> SendSearch(CommandLink& link, const std::vector<SearchTarget>& targets);
 

@@ -36,6 +36,14 @@ std::optional<std::string> GbkBytesOfValue(const QJsonValue& value) {
 
 namespace {
 
+// The name files give the value of this box.
+QString KeyOf(FormField box) {
+  for (const SettingField& field : kSettingFields) {
+    if (field.text == box) return QString::fromUtf8(field.key);
+  }
+  return {};
+}
+
 template <size_t N>
 QJsonValue NameOf(const std::array<const char*, N>& names, size_t index) {
   return QString::fromUtf8(names[index]);
@@ -149,6 +157,16 @@ std::optional<QString> CheckWanted(const QJsonObject& wanted) {
     if (!field) return QStringLiteral("unknown field \"%1\"").arg(it.key());
     if (auto problem = CheckValue(*field, it.value())) {
       return QStringLiteral("%1: %2").arg(it.key(), *problem);
+    }
+  }
+  // Static addresses no board can use: said now, as the write would refuse them on every board.
+  if (wanted.value(QStringLiteral("ipMode")).toString() == QStringLiteral("Static")) {
+    auto text = [&wanted](FormField field) {
+      return FromGbk(TextBytes(wanted.value(KeyOf(field))).value_or(""));
+    };
+    if (auto failure = UnusableStaticAddress(text(FormField::IpAddress), text(FormField::Gateway),
+                                             text(FormField::Netmask))) {
+      return QStringLiteral("%1: %2").arg(KeyOf(*failure->focus), failure->message);
     }
   }
   return std::nullopt;

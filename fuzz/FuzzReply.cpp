@@ -1,8 +1,10 @@
-// Whatever answers on the LAN: reply recognition, splitting, search answers, version rule.
+// Whatever answers on the LAN: reply recognition, splitting, search answers, version rule, and
+// which answers the device list takes for boards.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "boards/BoardList.h"
 #include "link/Ipv4Text.h"
 #include "link/Reply.h"
 #include "link/SearchAnswer.h"
@@ -25,7 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     }
     (void)SupportsParameterRead(answer->version);
-    (void)IsSingleHostAddress(answer->ip);
+    BoardList boards;
+    boards.SetSearchedBroadcasts({"255.255.255.255", "10.0.0.255"});
+    const bool listed = boards.Add(*answer) == BoardList::Outcome::Added;
+    // Listed exactly when the address can be one board's, and then it is one host's.
+    if (listed != CanBeABoardAddress(answer->ip, {"255.255.255.255", "10.0.0.255"})) {
+      __builtin_trap();
+    }
+    if (listed && (!IsSingleHostAddress(answer->ip) || answer->ip == "10.0.0.255")) {
+      __builtin_trap();
+    }
   }
   return 0;
 }

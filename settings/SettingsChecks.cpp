@@ -1,6 +1,7 @@
 #include "settings/SettingsChecks.h"
 
 #include "constants/Board.h"
+#include "settings/StaticAddresses.h"
 #include "text/GbkText.h"
 #include "text/SendableText.h"
 
@@ -63,6 +64,23 @@ QString RecordRefusalMessage(RecordRefusal) {
   return QStringLiteral("设置中含有无法发送给设备的字符，请修改！");
 }
 
+std::optional<CheckFailure> UnusableStaticAddress(const QString& ipAddress, const QString& gateway,
+                                                  const QString& netmask) {
+  const struct {
+    const QString& text;
+    StaticAddressRole role;
+    FormField field;
+  } boxes[] = {{ipAddress, StaticAddressRole::Device, FormField::IpAddress},
+               {gateway, StaticAddressRole::Gateway, FormField::Gateway},
+               {netmask, StaticAddressRole::Netmask, FormField::Netmask}};
+  for (const auto& box : boxes) {
+    if (!box.text.isEmpty() && !IsUsableStatic(box.role, box.text.toStdString())) {
+      return CheckFailure{QStringLiteral("静态IP地址、网关或掩码无效，请修改！"), box.field};
+    }
+  }
+  return std::nullopt;
+}
+
 bool IsWritten(const FormFieldSpec& spec, const SettingsSnapshot& form) {
   if (spec.mode) return spec.mode == form.workMode;
   if (spec.field == FormField::CustomId) return form.customIdEnabled;
@@ -79,6 +97,13 @@ std::optional<CheckFailure> CheckSettings(const SettingsSnapshot& f) {
   if (f.staticIp && (f[FormField::IpAddress].isEmpty() || f[FormField::Gateway].isEmpty() ||
                      f[FormField::Netmask].isEmpty())) {
     return Message("请完整输入静态IP相关的信息！");
+  }
+  if (f.staticIp) {
+    // Written, such a value takes the board off the network until it is reset by hand.
+    if (auto failure = UnusableStaticAddress(f[FormField::IpAddress], f[FormField::Gateway],
+                                             f[FormField::Netmask])) {
+      return failure;
+    }
   }
   if (!f.workMode) return Message("请选择一种工作模式！");
   if (auto failure = FirstEmptyOfMode(f, *f.workMode)) return failure;

@@ -39,6 +39,12 @@ QString RecordRefusalMessage(RecordRefusal refusal);
 // Whether the record written from this form carries the field's value.
 bool IsWritten(const FormFieldSpec& spec, const SettingsSnapshot& form);
 
+// The first of the static address, gateway and mask (in that order) that no board can use
+// (IsUsableStatic), with the box to put the focus into. Empty values are the empty check's
+// business and pass here. Nothing when every given value can be used.
+std::optional<CheckFailure> UnusableStaticAddress(const QString& ipAddress, const QString& gateway,
+                                                  const QString& netmask);
+
 // The first problem that stops a write, in the fixed order operators know, followed by the
 // values that cannot travel safely (UnsafeValueMessage) and a record too big for one datagram.
 std::optional<CheckFailure> CheckSettings(const SettingsSnapshot& form);

@@ -34,6 +34,8 @@ Ipv4AddressBox::Ipv4AddressBox(QWidget* parent) : QFrame(parent) {
       layout->addWidget(dot);
     }
   }
+  // Focus given to the box (a refused address, say) lands where the operator can type.
+  setFocusProxy(fields_[0]);
 }
 
 QString Ipv4AddressBox::Text() const {

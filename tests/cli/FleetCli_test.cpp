@@ -508,6 +508,44 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
                          QStringLiteral("10.77.1.10 read")}));
 }
 
+// A static address no board can use takes the board off the network: refused with the
+// window's words, and the board is never sent a record.
+TEST_F(FleetCli, ApplyRefusesAStaticAddressNoBoardCanUse) {
+  Start({{1,
+          10,
+          {QStringLiteral("--record"),
+           QStringLiteral("parameter|2|2|1|0|ID|10,77,1,10|10,77,1,1|255,255,255,0")}},
+         {1, 11, Mode(2)}});
+  const QString words = QStringLiteral("静态IP地址、网关或掩码无效，请修改！");
+  // The static board keeps its mode: the merged record goes through the window's checks.
+  const QString zero =
+      WriteFile(dir, QStringLiteral("zero.json"), R"({"settings": {"ipAddress": "0.0.0.0"}})");
+  const CliRun refused =
+      RunCli({QStringLiteral("apply"), zero, QStringLiteral("--to"), QStringLiteral("10.77.1.10"),
+              QStringLiteral("--yes"), QStringLiteral("--json")});
+  EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
+  EXPECT_EQ(BoardOf(refused).value(QStringLiteral("status")), QStringLiteral("refused"))
+      << refused.out.toStdString();
+  EXPECT_EQ(BoardOf(refused).value(QStringLiteral("error")).toString(),
+            QStringLiteral("refused: ") + words);
+
+  // A file that makes any board static with such an address is refused before a board is asked.
+  const QString toStatic = WriteFile(
+      dir, QStringLiteral("static.json"),
+      R"({"settings": {"ipMode": "Static", "ipAddress": "10.77.1.11", "gateway": "10.77.1.1",
+                       "netmask": "255.255.255.255"}})");
+  const CliRun early = RunCli({QStringLiteral("apply"), toStatic, QStringLiteral("--to"),
+                               QStringLiteral("10.77.1.11"), QStringLiteral("--yes")});
+  EXPECT_EQ(early.exitCode, 2);
+  EXPECT_TRUE(early.err.contains(QStringLiteral("netmask: ") + words)) << early.err.toStdString();
+  EXPECT_TRUE(early.err.contains(QStringLiteral("no board was touched")));
+
+  links.Barrier(QStringLiteral("10.77.1.10"));
+  links.Barrier(QStringLiteral("10.77.1.11"));
+  EXPECT_EQ(Writes(links.Received()), QStringList());
+  EXPECT_EQ(links.Received(), QStringList{QStringLiteral("10.77.1.10 read")});
+}
+
 TEST_F(FleetCli, ApplyReportsABoardThatHoldsSomethingElseThanWasWritten) {
   Start({{1, 10, Mode(2) + QStringList{QStringLiteral("--keeps-old-record")}}, {1, 11, Mode(2)}});
   const QString file = WriteFile(dir, QStringLiteral("mqtt.json"), kMqttWanted);
@@ -753,6 +791,63 @@ TEST_F(FleetCli, AnImpostorIsIgnoredAndBoardTextCannotSteerTheTerminal) {
   EXPECT_EQ(files.size(), 3) << files.join(u' ').toStdString();
   EXPECT_TRUE(files.contains(QStringLiteral("Real.json")));
   EXPECT_FALSE(files.contains(QStringLiteral("Other.json")));
+}
+
+// Runs the program and, once its search has gone out (a board logged it), sends each answer
+// forged through a raw socket from the address it names, as a host on the LAN could.
+CliRun RunWhileForging(testing::TwoLinks& links, const QStringList& args,
+                       const std::vector<std::string>& forged) {
+  const QString searched = QStringLiteral("10.77.1.255 ss");
+  const qsizetype searchesBefore = links.Received().count(searched);
+  QProcess cli;
+  cli.start(QStringLiteral(QUORVANE_CLI), args);
+  EXPECT_TRUE(cli.waitForStarted());
+  cli.closeWriteChannel();
+  EXPECT_TRUE(links.WaitForLog([&](const QString&) {
+    return links.Received().count(searched) > searchesBefore;
+  })) << "the search never reached the boards";
+  for (const std::string& address : forged) {
+    EXPECT_TRUE(BoardSimulator::SendForgedAs(address, "IP,F," + address + ",2.3,0"))
+        << address << ": a raw socket needs the private namespace's CAP_NET_RAW";
+  }
+  EXPECT_TRUE(cli.waitForFinished(120000));
+  return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
+          QString::fromUtf8(cli.readAllStandardOutput()),
+          QString::fromUtf8(cli.readAllStandardError())};
+}
+
+// Answers that name a broadcast, multicast or "this network" address, coming from that very
+// address, are no boards: a read or a write sent there reaches many boards or none.
+TEST_F(FleetCli, AnswersNamingAnAddressOfManyOrNoBoardsAreNoBoards) {
+  Start({{1, 10, Id(QStringLiteral("Real"))}});
+  const std::vector<std::string> forged{"255.255.255.255", "224.0.0.1", "10.77.1.255",
+                                        "10.77.2.255", "0.0.0.0"};
+  std::vector<std::string> withAHost = forged;
+  withAHost.push_back("10.77.1.77");  // the same path with a host's address: listed
+  const CliRun discover = RunWhileForging(links,
+                                          {QStringLiteral("discover"), QStringLiteral("--json"),
+                                           QStringLiteral("--wait"), QStringLiteral("2")},
+                                          withAHost);
+  ASSERT_EQ(discover.exitCode, 0) << discover.err.toStdString();
+  QStringList listed;
+  for (const QJsonObject& board : JsonLines(discover.out)) {
+    listed << board.value(QStringLiteral("address")).toString();
+  }
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("10.77.1.10"), QStringLiteral("10.77.1.77")}))
+      << discover.out.toStdString();
+
+  const QString out = dir.filePath(QStringLiteral("saved"));
+  const CliRun backup = RunWhileForging(links,
+                                        {QStringLiteral("backup"), QStringLiteral("--out"), out,
+                                         QStringLiteral("--wait"), QStringLiteral("2")},
+                                        forged);
+  EXPECT_EQ(backup.exitCode, 0) << backup.out.toStdString() << backup.err.toStdString();
+  EXPECT_TRUE(backup.out.contains(QStringLiteral("saved 1 of 1 boards")))
+      << backup.out.toStdString();
+  links.Barrier(QStringLiteral("10.77.1.10"));
+  EXPECT_EQ(links.Received().filter(QStringLiteral(" read")),
+            (QStringList{QStringLiteral("10.77.1.10 read")}));
 }
 
 TEST_F(FleetCli, ABackupOnAFullDiskSaysSoAndLeavesNoEmptyFile) {

@@ -100,5 +100,39 @@ TEST_F(HostileLan, AFloodListsOnlyValidAnswersWithinTheBoundAndNeverFillsTheForm
   EXPECT_EQ(simulator.Received()[0].destination, QHostAddress(QStringLiteral("127.0.0.2")));
 }
 
+// Answers forged through a raw socket with the source they name: a broadcast, multicast or
+// "this network" address, or the searched network's broadcast. Each would seem to come from
+// its own board, but a command sent there reaches many boards or none.
+class ForgedSources : public HostileLan {
+ protected:
+  void SetUp() override {
+    // A network the search goes to, besides the loopback the simulator answers on.
+    live.interfaces = [] {
+      return std::vector<NetworkInterface>{{"qf0", true, false, {"10.77.1.255"}}};
+    };
+    HostileLan::SetUp();
+  }
+};
+
+TEST_F(ForgedSources, AnswersNamingAnAddressOfManyOrNoBoardsAreNotListed) {
+  QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return List().topLevelItemCount() == 1; }, 3000));
+  const size_t boxes = live.person.boxes.size();
+  for (const char* forged : {"255.255.255.255", "224.0.0.1", "10.77.1.255", "0.0.0.0",
+                             // The same path with an ordinary host's address: it is listed.
+                             "127.1.0.9"}) {
+    ASSERT_TRUE(BoardSimulator::SendForgedAs(forged, "IP,F," + std::string(forged) + ",2.3,0"))
+        << forged << ": a raw socket needs the private namespace's CAP_NET_RAW";
+  }
+  // The same way, so it arrives after them.
+  ASSERT_TRUE(BoardSimulator::SendForgedAs("127.0.0.66", "appz_ok"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live.person.boxes.size() > boxes; }, 10000));
+  QStringList listed;
+  for (int row = 0; row < List().topLevelItemCount(); ++row) {
+    listed << List().topLevelItem(row)->text(1);
+  }
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.1.0.9")}));
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -4,7 +4,9 @@
 #include <QTest>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/MainScreen.h"
 #include "fleet/Discovery.h"
@@ -28,7 +30,7 @@ struct LiveScreen {
                                                          .host = host,
                                                          .clock = clock,
                                                          .templatePath = TemplatePath(),
-                                                         .interfaces = SystemInterfaces});
+                                                         .interfaces = interfaces});
     screen->Listen(*deviceLink);
     screen->window.show();
     screen->window.activateWindow();
@@ -39,6 +41,8 @@ struct LiveScreen {
 
   void ClickRow(int row) { ClickListRow(*W().超级列表框1, row); }
 
+  // What the search takes for this machine's interfaces; set before Open.
+  std::function<std::vector<NetworkInterface>()> interfaces = SystemInterfaces;
   ScriptedOperator person;
   FakeHostAddresses host;
   FakeClock clock;

@@ -240,6 +240,12 @@ void BoardSimulator::SendAllNow(const std::vector<std::string>& texts, const QHo
               peerPort);
 }
 
+bool BoardSimulator::SendForgedAs(const std::string& from, const std::string& bytes,
+                                  quint16 toPort) {
+  return SendForged(QHostAddress(QString::fromStdString(from)).toIPv4Address(), kBoardPort, bytes,
+                    QHostAddress(QHostAddress::LocalHost).toIPv4Address(), toPort);
+}
+
 std::string DefaultRecordFor(int workModeDigit, const std::string& customId) {
   const std::string base = "parameter|2|" + std::to_string(workModeDigit) + "|0|" +
                            (customId.empty() ? "0|ID" : "1|" + customId) +

@@ -93,6 +93,10 @@ class BoardSimulator : public QObject {
   void SendAs(const std::string& from, const std::string& bytes, quint16 toPort = kToolPort) {
     SendNow(bytes, QHostAddress(QHostAddress::LocalHost), toPort, from);
   }
+  // The same with a forged source, through a raw socket: any address at all, even a broadcast or
+  // multicast one, which SendAs cannot send from (SendForged). False when it was not sent.
+  static bool SendForgedAs(const std::string& from, const std::string& bytes,
+                           quint16 toPort = kToolPort);
 
  signals:
   void DatagramLogged(const ReceivedDatagram& datagram);

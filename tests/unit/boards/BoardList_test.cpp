@@ -49,6 +49,43 @@ TEST(BoardList, OneAddressIsOneBoardUpdatedInPlace) {
   EXPECT_EQ(flooded.Boards()[0].answer.id, "11999");
 }
 
+TEST(BoardList, AnAddressThatReachesManyBoardsOrNoneIsNoBoard) {
+  const std::vector<std::string> searched{"255.255.255.255", "10.77.1.255", "192.168.3.127"};
+  const struct {
+    const char* ip;
+    bool board;
+  } cases[] = {
+      {"10.77.1.10", true},
+      {"192.168.3.128", true},     // the next /25 begins here: not a broadcast
+      {"10.77.2.255", true},       // a network nobody searched: an ordinary address to us
+      {"127.0.0.2", true},         // the simulator's boards
+      {"255.255.255.255", false},  // the limited broadcast
+      {"10.77.1.255", false},      // a searched network's broadcast
+      {"192.168.3.127", false},    // the same for a /25
+      {"224.0.0.1", false},        // multicast
+      {"239.255.255.250", false},
+      {"0.0.0.0", false},  // "this network"
+      {"0.1.2.3", false},
+      {"240.0.0.1", false},  // reserved
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ip);
+    EXPECT_EQ(CanBeABoardAddress(c.ip, searched), c.board);
+    BoardList boards;
+    Recorder view;
+    boards.SetListener(&view);
+    boards.SetSearchedBroadcasts(searched);
+    EXPECT_EQ(boards.Add({"X", c.ip, "2.3", false}),
+              c.board ? BoardList::Outcome::Added : BoardList::Outcome::NotABoard);
+    EXPECT_EQ(boards.Count(), c.board ? 1 : 0);
+    EXPECT_EQ(view.events.size(), c.board ? 1u : 0u);
+    // The searched networks outlive the clearing that a new search makes.
+    boards.Clear();
+    EXPECT_EQ(boards.Add({"X", c.ip, "2.3", false}),
+              c.board ? BoardList::Outcome::Added : BoardList::Outcome::NotABoard);
+  }
+}
+
 TEST(BoardList, IsBoundedAndStillUpdatesWhenFull) {
   BoardList full;
   for (size_t i = 0; i < kMaxBoards; ++i) {

@@ -154,6 +154,20 @@ TEST(SettingsView, CheckWantedNamesTheFirstBadField) {
       {R"({"ipAddress": "192.168.1.010"})", "ipAddress: must be a dotted IPv4 address"},
       {R"({"serverPort": "８０"})", "serverPort: must be decimal digits only"},
       {R"({"gateway": "192.168.1"})", "gateway: must be a dotted IPv4 address"},
+      // Static addresses no board can use: refused whichever board they are meant for.
+      {R"({"ipMode": "Static", "ipAddress": "0.0.0.0", "gateway": "10.0.0.1",
+           "netmask": "255.0.0.0"})",
+       "ipAddress: 静态IP地址、网关或掩码无效，请修改！"},
+      {R"({"ipMode": "Static", "ipAddress": "10.0.0.5", "gateway": "224.0.0.1",
+           "netmask": "255.0.0.1"})",
+       "gateway: 静态IP地址、网关或掩码无效，请修改！"},
+      {R"({"ipMode": "Static", "netmask": "255.255.255.255"})",
+       "netmask: 静态IP地址、网关或掩码无效，请修改！"},
+      {R"({"ipMode": "Static", "ipAddress": "10.0.0.5", "gateway": "0.0.0.0",
+           "netmask": "255.255.255.0"})",
+       ""},
+      // Without the mode the board's own decides: the write checks judge the merged record.
+      {R"({"ipAddress": "0.0.0.0"})", ""},
   };
   for (const auto& c : cases) {
     const std::optional<QString> problem = CheckWanted(Json(c.wanted));

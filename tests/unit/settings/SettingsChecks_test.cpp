@@ -23,6 +23,18 @@ SettingsSnapshot ValidMqttForm() {
   return f;
 }
 
+// The MQTT form switched to these static addresses.
+std::function<void(SettingsSnapshot&)> Static(const char* ip, const char* gateway,
+                                              const char* mask) {
+  return [=](SettingsSnapshot& f) {
+    f.dynamicIp = false;
+    f.staticIp = true;
+    f[FormField::IpAddress] = QString::fromUtf8(ip);
+    f[FormField::Gateway] = QString::fromUtf8(gateway);
+    f[FormField::Netmask] = QString::fromUtf8(mask);
+  };
+}
+
 SettingsSnapshot AfterSearch() {
   SettingsSnapshot f;  // nothing chosen: a search clears power, address and mode choices
   f.rowSelected = true;
@@ -73,6 +85,37 @@ TEST(CheckSettings, FirstProblemInTheFixedOrder) {
          f[FormField::Netmask] = QStringLiteral("255.255.255.0");
        },
        "请完整输入静态IP相关的信息！", std::nullopt},
+      {"static address 0.0.0.0", ValidMqttForm, Static("0.0.0.0", "10.0.0.1", "255.0.0.0"),
+       "静态IP地址、网关或掩码无效，请修改！", FormField::IpAddress},
+      {"static address on loopback", ValidMqttForm,
+       Static("127.0.0.5", "10.0.0.1", "255.255.255.0"), "静态IP地址、网关或掩码无效，请修改！",
+       FormField::IpAddress},
+      {"static multicast address before a bad gateway", ValidMqttForm,
+       Static("224.0.0.1", "255.255.255.255", "255.255.255.0"),
+       "静态IP地址、网关或掩码无效，请修改！", FormField::IpAddress},
+      {"gateway 255.255.255.255 before a bad mask", ValidMqttForm,
+       Static("10.0.0.5", "255.255.255.255", "0.0.0.0"), "静态IP地址、网关或掩码无效，请修改！",
+       FormField::Gateway},
+      {"mask with a hole", ValidMqttForm, Static("10.0.0.5", "10.0.0.1", "255.0.255.0"),
+       "静态IP地址、网关或掩码无效，请修改！", FormField::Netmask},
+      {"mask of all ones", ValidMqttForm, Static("10.0.0.5", "10.0.0.1", "255.255.255.255"),
+       "静态IP地址、网关或掩码无效，请修改！", FormField::Netmask},
+      {"no router (gateway 0.0.0.0) is allowed", ValidMqttForm,
+       Static("10.0.0.5", "0.0.0.0", "255.255.255.0"), nullptr, std::nullopt},
+      {"a blank box is told before an unusable one", ValidMqttForm,
+       Static("0.0.0.0", "", "255.255.255.0"), "请完整输入静态IP相关的信息！", std::nullopt},
+      {"an unusable address is told before the missing work mode", ValidMqttForm,
+       [](auto& f) {
+         Static("255.255.255.255", "10.0.0.1", "255.0.0.0")(f);
+         f.workMode.reset();
+       },
+       "静态IP地址、网关或掩码无效，请修改！", FormField::IpAddress},
+      {"dynamic passes with 0.0.0.0 in the boxes", ValidMqttForm,
+       [](auto& f) {
+         f[FormField::IpAddress] = f[FormField::Gateway] = f[FormField::Netmask] =
+             QStringLiteral("0.0.0.0");
+       },
+       nullptr, std::nullopt},
       {"dynamic ignores blank address boxes", ValidMqttForm,
        [](auto& f) { f[FormField::Gateway].clear(); }, nullptr, std::nullopt},
       {"no work mode", ValidMqttForm, [](auto& f) { f.workMode.reset(); }, "请选择一种工作模式！",
@@ -92,8 +135,9 @@ TEST(CheckSettings, FirstProblemInTheFixedOrder) {
        [](auto& f) {
          f.powerChosen = true;
          f.staticIp = true;
-         f[FormField::IpAddress] = f[FormField::Gateway] = f[FormField::Netmask] =
-             QStringLiteral("1.2.3.4");
+         f[FormField::IpAddress] = QStringLiteral("1.2.3.4");
+         f[FormField::Gateway] = QStringLiteral("1.2.3.1");
+         f[FormField::Netmask] = QStringLiteral("255.255.255.0");
          f.workMode = WorkMode::TcpServer;
        },
        nullptr, std::nullopt},

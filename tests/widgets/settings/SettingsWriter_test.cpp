@@ -139,6 +139,46 @@ TEST_F(WriteSettings, ChecksInOrderWithMessageAndFocus) {
   }
 }
 
+// A static address no board can use would take the board off the network: refused right
+// after the empty check, with the focus in the first offending box.
+TEST_F(WriteSettings, AStaticAddressNoBoardCanUseIsRefusedInItsBox) {
+  const struct {
+    const char* name;
+    const char* ip;
+    const char* gateway;
+    const char* mask;
+    Ipv4AddressBox* focus;  // nullptr: accepted, the question is asked
+  } cases[] = {
+      {"address 0.0.0.0", "0.0.0.0", "10.0.0.1", "255.0.0.0", W().IP编辑框},
+      {"multicast address before a bad mask", "224.0.0.1", "10.0.0.1", "0.0.0.0", W().IP编辑框},
+      {"gateway 255.255.255.255", "10.0.0.5", "255.255.255.255", "255.0.0.0", W().网关编辑框},
+      {"mask with a hole", "10.0.0.5", "10.0.0.1", "255.0.255.0", W().掩码编辑框},
+      {"no router", "10.0.0.5", "0.0.0.0", "255.0.0.0", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadBoard(QStringLiteral("parameter|0|2|1|0|ID|10,0,0,5|10,0,0,1|255,0,0,0"));
+    person.boxes.clear();
+    W().IP编辑框->SetText(QString::fromUtf8(c.ip));
+    W().网关编辑框->SetText(QString::fromUtf8(c.gateway));
+    W().掩码编辑框->SetText(QString::fromUtf8(c.mask));
+    if (!c.focus) person.answers = {false};
+    Write();
+    ASSERT_EQ(person.boxes.size(), 1u);
+    EXPECT_TRUE(link.sent.empty());
+    if (!c.focus) {
+      EXPECT_TRUE(person.boxes[0].question);
+      continue;
+    }
+    EXPECT_EQ(person.boxes[0].text, QStringLiteral("静态IP地址、网关或掩码无效，请修改！"));
+    EXPECT_EQ(person.boxes[0].caption, QStringLiteral("信息："));
+    EXPECT_FALSE(person.boxes[0].question);
+    for (Ipv4AddressBox* box : {W().IP编辑框, W().网关编辑框, W().掩码编辑框}) {
+      EXPECT_EQ(box->hasFocus(), box == c.focus) << box->objectName().toStdString();
+    }
+  }
+}
+
 TEST_F(WriteSettings, AsksThenSendsTheRecordToTheSelectedBoard) {
   ReadBoard(QStringLiteral("parameter|0|1|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|old|80|0|0|0"));
   W().服务器TCP地址编辑框->setText(QStringLiteral("new.example"));
