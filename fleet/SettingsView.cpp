@@ -162,7 +162,7 @@ std::optional<QString> CheckWanted(const QJsonObject& wanted) {
   // Static addresses no board can use: said now, as the write would refuse them on every board.
   if (wanted.value(QStringLiteral("ipMode")).toString() == QStringLiteral("Static")) {
     auto text = [&wanted](FormField field) {
-      return FromGbk(TextBytes(wanted.value(KeyOf(field))).value_or(""));
+      return FromGbk(GbkBytesOfValue(wanted.value(KeyOf(field))).value_or(""));
     };
     if (auto failure = UnusableStaticAddress(text(FormField::IpAddress), text(FormField::Gateway),
                                              text(FormField::Netmask))) {
