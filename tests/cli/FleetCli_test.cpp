@@ -28,6 +28,7 @@
 
 #include "fleet/SettingsFile.h"
 #include "fleet/SettingsView.h"
+#include "tests/cli/CliFixture.h"
 #include "tests/cli/RunCli.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TwoLinks.h"
@@ -36,9 +37,13 @@
 namespace quorvane {
 namespace {
 
+using testing::BoardSettings;
 using testing::CliRun;
+using testing::ExpectFollowsSchema;
 using testing::LinkBoard;
 using testing::RunCli;
+using testing::WritesIn;
+using testing::WriteTextFile;
 
 QStringList Mode(int digit) { return {QStringLiteral("--mode"), QString::number(digit)}; }
 
@@ -50,28 +55,6 @@ std::vector<QJsonObject> JsonLines(const QString& text) {
     objects.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
   }
   return objects;
-}
-
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  const QString path = dir.filePath(name);
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-  return path;
-}
-
-// The settings a board holds now, as read by the program.
-QJsonObject SettingsOf(const QString& address) {
-  const CliRun read = RunCli({QStringLiteral("read"), address, QStringLiteral("--json")});
-  EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
-  return QJsonDocument::fromJson(read.out.toUtf8())
-      .object()
-      .value(QStringLiteral("settings"))
-      .toObject();
-}
-
-QStringList Writes(const QStringList& received) {
-  return received.filter(QStringLiteral(" parameter|"));
 }
 
 class FleetCli : public ::testing::Test {
@@ -279,23 +262,6 @@ TEST_F(FleetCli, BackupSavesEveryBoardThatAnswersAndNamesTheSilentOne) {
   EXPECT_EQ(saved, 4);
 }
 
-constexpr char kMqttWanted[] = R"({"settings": {
-  "powerOnState": "On", "workMode": "Mqtt", "mqttHost": "broker.site", "mqttPort": "1883",
-  "mqttAccount": "", "mqttPassword": "", "mqttClientId": "dev01",
-  "mqttSubscribeTopic": "relay/in", "mqttPublishTopic": "relay/out"}})";
-
-// Checks a document against the schema file with Debian's python3-jsonschema.
-void ExpectFollowsSchema(const QString& json, const QTemporaryDir& dir) {
-  const QString path = WriteFile(dir, QStringLiteral("document.json"), json.toUtf8());
-  const CliRun check =
-      testing::RunProgram(QStringLiteral("/usr/bin/python3"),
-                          {QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-m"),
-                           QStringLiteral("jsonschema"), QStringLiteral("-i"), path,
-                           QStringLiteral(QUORVANE_CLI_SCHEMA)});
-  EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString()
-                               << json.toStdString();
-}
-
 QJsonObject BoardOf(const CliRun& run, int index = 0) {
   return QJsonDocument::fromJson(run.out.toUtf8())
       .object()
@@ -310,7 +276,7 @@ QJsonObject BoardOf(const CliRun& run, int index = 0) {
 TEST_F(FleetCli, ScriptsGetOneJsonDocumentThatFollowsTheSchema) {
   Start({{1, 10, Id(QStringLiteral("A1")) + Mode(2)},
          {1, 11, Id(QStringLiteral("A2")) + QStringList{QStringLiteral("--no-read")}}});
-  const QString file = WriteFile(dir, QStringLiteral("mqtt.json"), kMqttWanted);
+  const QString file = WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings);
   const QString board = QStringLiteral("10.77.1.10");
   const QStringList json{QStringLiteral("--json")};
 
@@ -386,7 +352,7 @@ TEST_F(FleetCli, ScriptsGetOneJsonDocumentThatFollowsTheSchema) {
 
 TEST_F(FleetCli, ApplyWritesTheDifferenceVerifiesItAndThenFindsNothingToDo) {
   Start({{1, 10, Id(QStringLiteral("A1")) + Mode(2)}});
-  const QString file = WriteFile(dir, QStringLiteral("mqtt.json"), kMqttWanted);
+  const QString file = WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings);
 
   const CliRun first = RunCli({QStringLiteral("apply"), file, QStringLiteral("--to"),
                                QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
@@ -397,7 +363,7 @@ TEST_F(FleetCli, ApplyWritesTheDifferenceVerifiesItAndThenFindsNothingToDo) {
   EXPECT_TRUE(first.out.contains(QStringLiteral("10.77.1.10: changed and verified")));
   EXPECT_TRUE(first.out.contains(QStringLiteral("changed 1, unchanged 0, failed 0")));
   links.Barrier(QStringLiteral("10.77.1.10"));
-  EXPECT_EQ(Writes(links.Received()),
+  EXPECT_EQ(WritesIn(links.Received()),
             QStringList{QStringLiteral("10.77.1.10 parameter|1|5|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|"
                                        "broker.site|1883|||dev01|relay/in|relay/out")});
 
@@ -408,14 +374,14 @@ TEST_F(FleetCli, ApplyWritesTheDifferenceVerifiesItAndThenFindsNothingToDo) {
       << again.out.toStdString();
   EXPECT_TRUE(again.out.contains(QStringLiteral("changed 0, unchanged 1, failed 0")));
   links.Barrier(QStringLiteral("10.77.1.10"));
-  EXPECT_EQ(Writes(links.Received()).size(), 1);
+  EXPECT_EQ(WritesIn(links.Received()).size(), 1);
 }
 
 TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
   Start({{1, 10, Mode(2)}});
   // Valid on its own, refused with this board's record: an MQTT board needs a broker.
   const QString toMqtt =
-      WriteFile(dir, QStringLiteral("mode.json"), R"({"settings": {"workMode": "Mqtt"}})");
+      WriteTextFile(dir, QStringLiteral("mode.json"), R"({"settings": {"workMode": "Mqtt"}})");
   const CliRun refused = RunCli({QStringLiteral("apply"), toMqtt, QStringLiteral("--to"),
                                  QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
   EXPECT_EQ(refused.exitCode, 1);
@@ -426,7 +392,7 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
   // A board on DHCP reports 0.0.0.0 for its addresses: the window shows empty boxes, so
   // switching it to static without addresses would take it off the network.
   const QString toStatic =
-      WriteFile(dir, QStringLiteral("static.json"), R"({"settings": {"ipMode": "Static"}})");
+      WriteTextFile(dir, QStringLiteral("static.json"), R"({"settings": {"ipMode": "Static"}})");
   const CliRun offTheNetwork = RunCli({QStringLiteral("apply"), toStatic, QStringLiteral("--to"),
                                        QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
   EXPECT_EQ(offTheNetwork.exitCode, 1);
@@ -436,7 +402,7 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
 
   // A field this board's mode does not carry would be dropped: refused for the board.
   const QString dropped =
-      WriteFile(dir, QStringLiteral("dropped.json"), R"({"settings": {"mqttHost": "x"}})");
+      WriteTextFile(dir, QStringLiteral("dropped.json"), R"({"settings": {"mqttHost": "x"}})");
   const CliRun notCarried = RunCli({QStringLiteral("apply"), dropped, QStringLiteral("--to"),
                                     QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
   EXPECT_EQ(notCarried.exitCode, 1);
@@ -464,7 +430,7 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
       {R"({"setting": {}})", "unknown top-level field \"setting\""},
   };
   for (const BadFile& bad : files) {
-    const QString path = WriteFile(dir, QStringLiteral("bad.json"), bad.json);
+    const QString path = WriteTextFile(dir, QStringLiteral("bad.json"), bad.json);
     const CliRun run = RunCli({QStringLiteral("apply"), path, QStringLiteral("--to"),
                                QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
     EXPECT_EQ(run.exitCode, 2) << bad.json;
@@ -476,7 +442,7 @@ TEST_F(FleetCli, ApplyRefusesWhatTheWindowRefusesAndWritesNothing) {
   const QString fifo = dir.filePath(QStringLiteral("fifo.json"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   const QString big =
-      WriteFile(dir, QStringLiteral("big.json"), QByteArray(kMaxSettingsFileBytes + 1, ' '));
+      WriteTextFile(dir, QStringLiteral("big.json"), QByteArray(kMaxSettingsFileBytes + 1, ' '));
   const struct {
     QString path;
     const char* says;
@@ -519,7 +485,7 @@ TEST_F(FleetCli, ApplyRefusesAStaticAddressNoBoardCanUse) {
   const QString words = QStringLiteral("静态IP地址、网关或掩码无效，请修改！");
   // The static board keeps its mode: the merged record goes through the window's checks.
   const QString zero =
-      WriteFile(dir, QStringLiteral("zero.json"), R"({"settings": {"ipAddress": "0.0.0.0"}})");
+      WriteTextFile(dir, QStringLiteral("zero.json"), R"({"settings": {"ipAddress": "0.0.0.0"}})");
   const CliRun refused =
       RunCli({QStringLiteral("apply"), zero, QStringLiteral("--to"), QStringLiteral("10.77.1.10"),
               QStringLiteral("--yes"), QStringLiteral("--json")});
@@ -530,7 +496,7 @@ TEST_F(FleetCli, ApplyRefusesAStaticAddressNoBoardCanUse) {
             QStringLiteral("refused: ") + words);
 
   // A file that makes any board static with such an address is refused before a board is asked.
-  const QString toStatic = WriteFile(
+  const QString toStatic = WriteTextFile(
       dir, QStringLiteral("static.json"),
       R"({"settings": {"ipMode": "Static", "ipAddress": "10.77.1.11", "gateway": "10.77.1.1",
                        "netmask": "255.255.255.255"}})");
@@ -542,13 +508,13 @@ TEST_F(FleetCli, ApplyRefusesAStaticAddressNoBoardCanUse) {
 
   links.Barrier(QStringLiteral("10.77.1.10"));
   links.Barrier(QStringLiteral("10.77.1.11"));
-  EXPECT_EQ(Writes(links.Received()), QStringList());
+  EXPECT_EQ(WritesIn(links.Received()), QStringList());
   EXPECT_EQ(links.Received(), QStringList{QStringLiteral("10.77.1.10 read")});
 }
 
 TEST_F(FleetCli, ApplyReportsABoardThatHoldsSomethingElseThanWasWritten) {
   Start({{1, 10, Mode(2) + QStringList{QStringLiteral("--keeps-old-record")}}, {1, 11, Mode(2)}});
-  const QString file = WriteFile(dir, QStringLiteral("mqtt.json"), kMqttWanted);
+  const QString file = WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings);
   const CliRun run = RunCli({QStringLiteral("apply"), file, QStringLiteral("--to"),
                              QStringLiteral("10.77.1.10,10.77.1.11"), QStringLiteral("--yes")});
   EXPECT_EQ(run.exitCode, 1);
@@ -562,8 +528,8 @@ TEST_F(FleetCli, ApplyReportsABoardThatHoldsSomethingElseThanWasWritten) {
 
 TEST_F(FleetCli, DryRunAndARefusedQuestionWriteNothing) {
   Start({{1, 10, Mode(2)}});
-  const QString file = WriteFile(dir, QStringLiteral("mqtt.json"), kMqttWanted);
-  const QJsonObject before = SettingsOf(QStringLiteral("10.77.1.10"));
+  const QString file = WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings);
+  const QJsonObject before = BoardSettings(QStringLiteral("10.77.1.10"));
 
   const CliRun dry = RunCli({QStringLiteral("apply"), file, QStringLiteral("--to"),
                              QStringLiteral("10.77.1.10"), QStringLiteral("--dry-run")});
@@ -592,9 +558,9 @@ TEST_F(FleetCli, DryRunAndARefusedQuestionWriteNothing) {
         << piped.err.toStdString();
   }
 
-  EXPECT_EQ(SettingsOf(QStringLiteral("10.77.1.10")), before);
+  EXPECT_EQ(BoardSettings(QStringLiteral("10.77.1.10")), before);
   links.Barrier(QStringLiteral("10.77.1.10"));
-  EXPECT_EQ(Writes(links.Received()), QStringList());
+  EXPECT_EQ(WritesIn(links.Received()), QStringList());
 }
 
 TEST_F(FleetCli, RestorePutsABackupBack) {
@@ -604,22 +570,22 @@ TEST_F(FleetCli, RestorePutsABackupBack) {
                     QStringLiteral("--wait"), QStringLiteral("1")})
                 .exitCode,
             0);
-  const QJsonObject original = SettingsOf(QStringLiteral("10.77.1.10"));
-  ASSERT_EQ(
-      RunCli({QStringLiteral("apply"), WriteFile(dir, QStringLiteral("mqtt.json"), kMqttWanted),
-              QStringLiteral("--to"), QStringLiteral("10.77.1.10"), QStringLiteral("--yes")})
-          .exitCode,
-      0);
-  ASSERT_NE(SettingsOf(QStringLiteral("10.77.1.10")), original);
+  const QJsonObject original = BoardSettings(QStringLiteral("10.77.1.10"));
+  ASSERT_EQ(RunCli({QStringLiteral("apply"),
+                    WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings),
+                    QStringLiteral("--to"), QStringLiteral("10.77.1.10"), QStringLiteral("--yes")})
+                .exitCode,
+            0);
+  ASSERT_NE(BoardSettings(QStringLiteral("10.77.1.10")), original);
 
   const CliRun restore =
       RunCli({QStringLiteral("restore"), QDir(out).filePath(QStringLiteral("A1.json")),
               QStringLiteral("--yes")});
   EXPECT_EQ(restore.exitCode, 0) << restore.out.toStdString() << restore.err.toStdString();
   EXPECT_TRUE(restore.out.contains(QStringLiteral("10.77.1.10: changed and verified")));
-  EXPECT_EQ(SettingsOf(QStringLiteral("10.77.1.10")), original);
+  EXPECT_EQ(BoardSettings(QStringLiteral("10.77.1.10")), original);
   links.Barrier(QStringLiteral("10.77.1.10"));
-  const QStringList writes = Writes(links.Received());
+  const QStringList writes = WritesIn(links.Received());
   ASSERT_EQ(writes.size(), 2);
   EXPECT_EQ(writes[1],
             QStringLiteral("10.77.1.10 ") + QString::fromStdString(DefaultRecordFor(1, "")));
@@ -634,7 +600,7 @@ TEST_F(FleetCli, MaintenanceCommandsWaitForTheBoardsAnswers) {
     QByteArray input = {};
   };
   const QString board = QStringLiteral("10.77.2.10");
-  const QString passwordFile = WriteFile(dir, QStringLiteral("password"), "pw2\r\n");
+  const QString passwordFile = WriteTextFile(dir, QStringLiteral("password"), "pw2\r\n");
   const Case cases[] = {
       {{QStringLiteral("lock"), board}, 0, "10.77.2.10: keys already locked"},
       {{QStringLiteral("unlock"), board}, 0, "10.77.2.10: keys unlocked"},
@@ -859,7 +825,7 @@ TEST_F(FleetCli, ABackupOnAFullDiskSaysSoAndLeavesNoEmptyFile) {
       << "run through scripts/in-netns, which gives a private mount namespace";
   const QString out = QDir(disk).filePath(QStringLiteral("site"));
   ASSERT_TRUE(QDir().mkpath(out));
-  WriteFile(dir, QStringLiteral("disk/site/A1.json"), "an earlier backup");
+  WriteTextFile(dir, QStringLiteral("disk/site/A1.json"), "an earlier backup");
   {
     QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -913,7 +879,7 @@ TEST_F(FleetCli, TwoBackupsInOneSecondNeverShareAFolder) {
     const QString name = QStringLiteral("quorvane-backup-") +
                          now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(name));
-    WriteFile(dir, name + QStringLiteral("/A1.json"), "site A");
+    WriteTextFile(dir, name + QStringLiteral("/A1.json"), "site A");
     earlier << name;
   }
   const CliRun run = RunCli(
@@ -945,16 +911,16 @@ TEST_F(FleetCli, ABackupRestoresAValueLongerThanItsBox) {
                 .exitCode,
             0);
   const QString backup = QDir(out).filePath(QStringLiteral("Board1.json"));
-  const CliRun change =
-      RunCli({QStringLiteral("apply"),
-              WriteFile(dir, QStringLiteral("on.json"), R"({"settings": {"powerOnState": "On"}})"),
-              QStringLiteral("--to"), QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
+  const CliRun change = RunCli(
+      {QStringLiteral("apply"),
+       WriteTextFile(dir, QStringLiteral("on.json"), R"({"settings": {"powerOnState": "On"}})"),
+       QStringLiteral("--to"), QStringLiteral("10.77.1.10"), QStringLiteral("--yes")});
   ASSERT_EQ(change.exitCode, 0) << change.out.toStdString() << change.err.toStdString();
 
   const CliRun restore = RunCli({QStringLiteral("restore"), backup, QStringLiteral("--yes")});
   EXPECT_EQ(restore.exitCode, 0) << restore.out.toStdString() << restore.err.toStdString();
   EXPECT_TRUE(restore.out.contains(QStringLiteral("10.77.1.10: changed and verified")));
-  EXPECT_EQ(SettingsOf(QStringLiteral("10.77.1.10")).value(QStringLiteral("customId")),
+  EXPECT_EQ(BoardSettings(QStringLiteral("10.77.1.10")).value(QStringLiteral("customId")),
             QString::fromStdString(longId));
 }
 
@@ -963,7 +929,7 @@ TEST_F(FleetCli, ABackupRestoresAValueLongerThanItsBox) {
 TEST_F(FleetCli, AWifiPasswordNeverAppearsInMessages) {
   Start({{2, 10, {}}});
   const QString password = QStringLiteral("Sup3r-Secret-WiFi");
-  const QString file = WriteFile(dir, QStringLiteral("password"), password.toUtf8() + '\n');
+  const QString file = WriteTextFile(dir, QStringLiteral("password"), password.toUtf8() + '\n');
   const QStringList silent{QStringLiteral("wifi"),      QStringLiteral("10.77.2.99"),
                            QStringLiteral("--ssid"),    QStringLiteral("Office"),
                            QStringLiteral("--timeout"), QStringLiteral("0.2")};
@@ -1017,8 +983,8 @@ TEST_F(FleetCli, MqttPasswordsAreHiddenInEveryDiff) {
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll().contains("\"mqttPassword\": \"0ld-Secret-Pw\""));
 
-  const QString file = WriteFile(dir, QStringLiteral("password.json"),
-                                 R"({"settings": {"mqttPassword": "N3w-Secret-Pw"}})");
+  const QString file = WriteTextFile(dir, QStringLiteral("password.json"),
+                                     R"({"settings": {"mqttPassword": "N3w-Secret-Pw"}})");
   const QString line = QStringLiteral("  mqttPassword: changed (its values are not shown)");
   struct Case {
     const char* name;
@@ -1066,7 +1032,7 @@ TEST_F(FleetCli, MqttPasswordsAreHiddenInEveryDiff) {
           << run.out.toStdString();
     }
   }
-  EXPECT_EQ(SettingsOf(QStringLiteral("10.77.1.10")).value(QStringLiteral("mqttPassword")),
+  EXPECT_EQ(BoardSettings(QStringLiteral("10.77.1.10")).value(QStringLiteral("mqttPassword")),
             QStringLiteral("0ld-Secret-Pw"));  // read shows it: restored
 }
 
@@ -1076,7 +1042,7 @@ TEST_F(FleetCli, BackupFilesAreOwnerOnlyAndNeverFollowAPlantedLink) {
   Start({{1, 10, Id(QStringLiteral("Hall-1")) + Mode(5)}});
   ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("victim")));
   ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("saved")));
-  WriteFile(dir, QStringLiteral("victim/notes.txt"), "notes");
+  WriteTextFile(dir, QStringLiteral("victim/notes.txt"), "notes");
   ASSERT_TRUE(QFile::link(QStringLiteral("../victim/notes.txt"),
                           dir.filePath(QStringLiteral("saved/Hall-1.json"))));
   ASSERT_TRUE(QFile::link(QStringLiteral("../victim/index.json"),
@@ -1150,7 +1116,7 @@ TEST_F(FleetCli, APasswordLineLongerThan64KiBIsRefused) {
   Start({{2, 10, {}}});
   const QString board = QStringLiteral("10.77.2.10");
   const QByteArray longest(64 * 1024, 'a');
-  const QString tooLongFile = WriteFile(dir, QStringLiteral("long"), longest + "a\n");
+  const QString tooLongFile = WriteTextFile(dir, QStringLiteral("long"), longest + "a\n");
   const QString cli = QStringLiteral(QUORVANE_CLI);
   const auto wifi = [&](const char* ssid) {
     return QStringList{QStringLiteral("wifi"), board, QStringLiteral("--ssid"),
