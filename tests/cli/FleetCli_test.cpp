@@ -512,6 +512,22 @@ TEST_F(FleetCli, ApplyRefusesAStaticAddressNoBoardCanUse) {
   EXPECT_EQ(links.Received(), QStringList{QStringLiteral("10.77.1.10 read")});
 }
 
+// A board that holds such an address is saved as it is, but said not to be restorable.
+TEST_F(FleetCli, ABackupOfAStaticAddressNoBoardCanUseIsNotRestorable) {
+  Start({{1,
+          10,
+          {QStringLiteral("--record"),
+           QStringLiteral("parameter|2|2|1|0|ID|10,77,1,10|224,0,0,1|255,255,255,0")}}});
+  const CliRun backup =
+      RunCli({QStringLiteral("backup"), QStringLiteral("--out"), dir.filePath(QStringLiteral("b")),
+              QStringLiteral("--wait"), QStringLiteral("1"), QStringLiteral("--json")});
+  EXPECT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+  EXPECT_EQ(BoardOf(backup).value(QStringLiteral("status")), QStringLiteral("not_restorable"))
+      << backup.out.toStdString();
+  EXPECT_EQ(BoardOf(backup).value(QStringLiteral("error")).toString(),
+            QStringLiteral("gateway: 静态IP地址、网关或掩码无效，请修改！"));
+}
+
 TEST_F(FleetCli, ApplyReportsABoardThatHoldsSomethingElseThanWasWritten) {
   Start({{1, 10, Mode(2) + QStringList{QStringLiteral("--keeps-old-record")}}, {1, 11, Mode(2)}});
   const QString file = WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings);
