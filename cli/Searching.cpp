@@ -61,6 +61,11 @@ std::optional<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, 
                                "came from")
                     .arg(result.impostors));
   }
+  if (result.notBoards > 0) {
+    console.Err(QStringLiteral("ignored %1 answer(s) naming a broadcast, multicast or unspecified "
+                               "address, which no board has")
+                    .arg(result.notBoards));
+  }
   if (result.boards.Count() > 0) return std::move(result.boards);
   QStringList tried;
   for (const SearchTarget& target : targets) {

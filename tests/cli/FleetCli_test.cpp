@@ -827,6 +827,9 @@ TEST_F(FleetCli, AnswersNamingAnAddressOfManyOrNoBoardsAreNoBoards) {
   EXPECT_EQ(backup.exitCode, 0) << backup.out.toStdString() << backup.err.toStdString();
   EXPECT_TRUE(backup.out.contains(QStringLiteral("saved 1 of 1 boards")))
       << backup.out.toStdString();
+  EXPECT_TRUE(backup.err.contains(
+      QStringLiteral("answer(s) naming a broadcast, multicast or unspecified address")))
+      << backup.err.toStdString();
   links.Barrier(QStringLiteral("10.77.1.10"));
   EXPECT_EQ(links.Received().filter(QStringLiteral(" read")),
             (QStringList{QStringLiteral("10.77.1.10 read")}));
