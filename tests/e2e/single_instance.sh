@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two copies of the real program under a virtual X server: the second says so and exits 0,
 # the first keeps running; SIGTERM or SIGINT close the second's box and end it with 0; the
-# first's exit button ends it with 0; after a kill -9 the name is free again. Runs inside a private network namespace (and so its own abstract socket names).
+# first's exit button ends it with 0; after a kill -9 the name is free again. Runs inside a
+# private network namespace (and so its own abstract socket names).
 set -euo pipefail
 # The box's title is Chinese, and xdotool matches the legacy WM_NAME, which Qt writes in the
 # locale's character set: without a UTF-8 locale (env -i, say) the title would never match.
@@ -15,20 +16,6 @@ running() {
   local state
   state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
   [[ -n $state && $state != Z ]]
-}
-
-# Waits up to the deadline for the process to end and sets status to its exit status; fails
-# (killing it) when it still runs then, so a hang fails the test instead of stalling it.
-ended_within() {  # pid, seconds
-  for _ in $(seq $(( $2 * 10 ))); do
-    if ! running "$1"; then
-      set +e; wait "$1"; status=$?; set -e
-      return 0
-    fi
-    sleep 0.1
-  done
-  kill -9 "$1" 2>/dev/null; wait "$1" 2>/dev/null || true
-  return 1
 }
 
 wait_window() {  # name, seconds
@@ -52,11 +39,14 @@ set +e; wait "$second"; rc=$?; set -e
 kill -0 "$first" 2>/dev/null || fail "first copy is gone"
 
 # A request to end closes the second copy's box and ends it with 0, as the main window does.
+# timeout passes the signal on, ends with the program's status, and kills a program that still
+# runs 10 s after it (status 137): a hang fails the test instead of stalling it.
 for signal in TERM INT; do
-  "$program" & second=$!
+  timeout -k 10 600 "$program" & second=$!
   wait_window "友情提醒:" 20 >/dev/null || fail "second copy did not say it is already running"
   kill -s "$signal" "$second"
-  ended_within "$second" 10 || fail "second copy still ran 10 s after SIG$signal, its box open"
+  set +e; wait "$second"; status=$?; set -e
+  [[ $status -ne 137 ]] || fail "second copy still ran 10 s after SIG$signal, its box open"
   [[ $status -eq 0 ]] || fail "second copy ended with $status on SIG$signal"
   xdotool search --name "^友情提醒:\$" >/dev/null 2>&1 && fail "the box outlived its copy"
   running "$first" || fail "first copy is gone after SIG$signal to the second"
