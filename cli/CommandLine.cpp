@@ -4,7 +4,7 @@
 #include <QThread>
 #include <cmath>
 
-#include "link/Ipv4Text.h"
+#include "fleet/AddressList.h"
 #include "text/GbkText.h"
 #include "text/PrintableText.h"
 
@@ -39,14 +39,12 @@ bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QSt
 }
 
 std::optional<std::string> BoardAddressArgument(const QString& text, Console& console) {
-  const std::string address = text.toStdString();
-  if (!IsDottedIpv4(address) || !IsSingleHostAddress(address)) {
-    console.Err(QStringLiteral("\"%1\" is not the dotted IPv4 address of one board "
-                               "(such as 192.168.1.50); nothing was sent")
-                    .arg(text));
+  auto address = ParseBoardAddress(text);
+  if (!address) {
+    console.Err(address.Error() + QStringLiteral("; nothing was sent"));
     return std::nullopt;
   }
-  return address;
+  return std::move(*address);
 }
 
 namespace {
