@@ -1,31 +1,29 @@
 #include "cli/Console.h"
 
-#include <cstdio>
+#include "cli/Terminal.h"
 
 namespace quorvane {
 
-Console::Console() : out_(stdout), err_(stderr), in_(stdin) {}
-
 void Console::Out(const QString& line) {
   const std::lock_guard lock(lines_);
-  (json_ ? err_ : out_) << line << Qt::endl;
+  WriteText(json_ ? OutputStream::Err : OutputStream::Out, line + u'\n');
 }
 
 void Console::Document(const QString& text) {
-  out_ << text << Qt::flush;
+  WriteText(OutputStream::Out, text);
   documented_ = true;
 }
 
 void Console::Err(const QString& line) {
   const std::lock_guard lock(lines_);
-  err_ << line << Qt::endl;
+  WriteText(OutputStream::Err, line + u'\n');
 }
 
-void Console::Prompt(const QString& text) { err_ << text << Qt::flush; }
+void Console::Prompt(const QString& text) { WriteText(OutputStream::Err, text); }
 
 bool Console::Confirm(const QString& question) {
-  err_ << question << QStringLiteral(" [y/N] ") << Qt::flush;
-  const QString answer = in_.readLine().trimmed().toLower();
+  WriteText(OutputStream::Err, question + QStringLiteral(" [y/N] "));
+  const QString answer = QString::fromUtf8(ReadInputLine().text).trimmed().toLower();
   return answer == QStringLiteral("y") || answer == QStringLiteral("yes");
 }
 

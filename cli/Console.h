@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTextStream>
 #include <mutex>
 
 namespace quorvane {
@@ -11,8 +10,6 @@ namespace quorvane {
 // never mix.
 class Console {
  public:
-  Console();
-
   // With --json the run's one document goes to standard output and the words meant for people
   // go to standard error with the progress.
   void SetJson(bool json) { json_ = json; }
@@ -30,9 +27,6 @@ class Console {
   bool Confirm(const QString& question);
 
  private:
-  QTextStream out_;
-  QTextStream err_;
-  QTextStream in_;
   bool json_ = false;
   bool documented_ = false;
   std::mutex lines_;

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QString>
 #include <cstddef>
 #include <functional>
 #include <string>
 
 namespace quorvane {
 
-// Sets the console up for the program's text: UTF-8 on Windows; nothing to do on Linux.
-void PrepareConsole();
+enum class OutputStream { Out, Err };
+
+// Writes text to standard output or standard error. A Windows console gets it through its own
+// wide calls, right on any code page, and its code page stays as the user set it; a pipe or a
+// file gets UTF-8, as on Linux.
+void WriteText(OutputStream stream, const QString& text);
 
 // Whether a person can answer on standard input: false for a pipe, a file or a closed input,
 // as under a script, cron or Ansible.
@@ -32,7 +37,8 @@ struct InputLine {
 // past the limit.
 InputLine ReadLine(const std::function<int()>& next);
 
-// One line of standard input, as typed. Both platforms' ReadHiddenLine read through it.
+// One line of standard input, as typed, in UTF-8 (a Windows console's line is read as
+// characters, whatever its code page). Both platforms' ReadHiddenLine read through it.
 InputLine ReadInputLine();
 
 // One line of standard input, not shown while it is typed at a terminal (a password). Ctrl+C

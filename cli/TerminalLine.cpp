@@ -18,8 +18,4 @@ InputLine ReadLine(const std::function<int()>& next) {
   return line;
 }
 
-InputLine ReadInputLine() {
-  return ReadLine([] { return std::getchar(); });
-}
-
 }  // namespace quorvane

@@ -37,7 +37,16 @@ void CatchEnding(int signal, struct sigaction& old) {
 
 }  // namespace
 
-void PrepareConsole() {}
+void WriteText(OutputStream stream, const QString& text) {
+  std::FILE* file = stream == OutputStream::Out ? stdout : stderr;
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
+  std::fflush(file);
+}
+
+InputLine ReadInputLine() {
+  return ReadLine([] { return std::getchar(); });
+}
 
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 

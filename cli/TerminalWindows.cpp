@@ -1,6 +1,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <QByteArray>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,12 +23,78 @@ BOOL WINAPI RestoreConsoleOnBreak(DWORD) {
   return FALSE;
 }
 
+// A console's input as UTF-8 bytes, read a line's characters at a time; EOF at Ctrl+Z or when
+// the console fails.
+class ConsoleBytes {
+ public:
+  explicit ConsoleBytes(HANDLE console) : console_(console) {}
+
+  int Next() {
+    if (next_ == bytes_.size() && !Fill()) return EOF;
+    return static_cast<unsigned char>(bytes_[next_++]);
+  }
+
+ private:
+  bool Fill() {
+    wchar_t chunk[1024];
+    DWORD read = 0;
+    if (ended_ || !::ReadConsoleW(console_, chunk, 1024, &read, nullptr) || read == 0) return false;
+    // Ctrl+Z at the start of a line ends the input, as it does for the C library.
+    if (chunk[0] == 0x1A) {
+      ended_ = true;
+      return false;
+    }
+    QString text = pending_ + QString::fromWCharArray(chunk, static_cast<qsizetype>(read));
+    pending_.clear();
+    // A pair of surrogates split between two reads is decoded once whole.
+    if (text.back().isHighSurrogate()) {
+      pending_ = text.back();
+      text.chop(1);
+    }
+    bytes_ = text.toUtf8();
+    next_ = 0;
+    return !bytes_.isEmpty() || Fill();
+  }
+
+  HANDLE console_;
+  QByteArray bytes_;
+  qsizetype next_ = 0;
+  QString pending_;
+  bool ended_ = false;
+};
+
 }  // namespace
 
-void PrepareConsole() {
-  // Qt writes UTF-8; the console shows it as such only in code page 65001.
-  ::SetConsoleOutputCP(CP_UTF8);
-  ::SetConsoleCP(CP_UTF8);
+void WriteText(OutputStream stream, const QString& text) {
+  std::FILE* file = stream == OutputStream::Out ? stdout : stderr;
+  HANDLE handle =
+      ::GetStdHandle(stream == OutputStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !::GetConsoleMode(handle, &mode)) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
+    std::fflush(file);
+    return;
+  }
+  std::fflush(file);  // what the C library still holds comes first
+  const auto* characters = reinterpret_cast<const wchar_t*>(text.utf16());
+  for (qsizetype done = 0; done < text.size();) {
+    DWORD written = 0;
+    const DWORD part = static_cast<DWORD>(std::min<qsizetype>(text.size() - done, 8192));
+    if (!::WriteConsoleW(handle, characters + done, part, &written, nullptr) || written == 0)
+      return;
+    done += written;
+  }
+}
+
+InputLine ReadInputLine() {
+  HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (input == INVALID_HANDLE_VALUE || input == nullptr || !::GetConsoleMode(input, &mode)) {
+    return ReadLine([] { return std::getchar(); });
+  }
+  ConsoleBytes console(input);
+  return ReadLine([&console] { return console.Next(); });
 }
 
 bool InputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }

@@ -4,7 +4,6 @@
 
 #include "cli/Commands.h"
 #include "cli/Report.h"
-#include "cli/Terminal.h"
 #include "constants/Program.h"
 
 using namespace quorvane;
@@ -54,7 +53,6 @@ void Usage(Console& console, bool asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareConsole();
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("quorvane-cli"));
   QCoreApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));

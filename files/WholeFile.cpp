@@ -52,10 +52,16 @@ bool WriteBeside(const QString& target, const QByteArray& bytes, FileRules rules
   if (QString why; rules.sync == Sync::Now && !SyncFolder(QFileInfo(target).path(), &why)) {
     return fail(why);
   }
+  // UTF-16 names: Windows takes them as they are (a narrow name would pass through the ANSI code
+  // page and lose what it lacks), Linux as UTF-8, which is what Qt uses for file names there.
   std::error_code failed;
-  std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
-                          QFile::encodeName(target).toStdString(), failed);
-  if (failed) return fail(QString::fromStdString(failed.message()));
+  try {
+    std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), failed);
+  } catch (const std::exception& unnamable) {
+    return fail(QString::fromLocal8Bit(unnamable.what()));
+  }
+  if (failed) return fail(QString::fromLocal8Bit(failed.message()));
   return true;
 }
 

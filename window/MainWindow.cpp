@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QImageReader>
 #include <QPixmap>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
+#include <algorithm>
 
 #include "constants/Board.h"
 #include "constants/Program.h"
@@ -71,11 +73,47 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   move(kPlace);
   resize(kOuterSize);
+  content_ = new QWidget;
+  content_->setObjectName(QStringLiteral("controls"));
   BuildDeviceListPanel();
   BuildPowerAndAddressPanel();
   BuildWorkModePanel();
   BuildPages();
   BuildBottomStrip();
+  // Bars only once the window became smaller than its screen (FitInto): a window that a frame
+  // makes a few pixels narrower than the places keeps looking as it always does.
+  scroller = new QScrollArea(this);
+  scroller->setObjectName(QStringLiteral("scroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setWidgetResizable(true);
+  const QRect used = content_->childrenRect();
+  content_->setMinimumSize(used.right() + 1, used.bottom() + 1);
+  scroller->setWidget(content_);
+  // The window's own background (the theme's) shows through, as it did without the scroller.
+  content_->setAutoFillBackground(false);
+  scroller->viewport()->setAutoFillBackground(false);
+  scroller->setGeometry(rect());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  scroller->setGeometry(rect());
+}
+
+void MainWindow::FitInto(const QRect& free) {
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize outer = size() + frame;
+  if (outer.width() <= free.width() && outer.height() <= free.height()) return;
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  const QSize fitted = outer.boundedTo(free.size());
+  resize(fitted - frame);
+  // The frame's top left corner where the whole frame is inside free.
+  const QPoint corner = frameGeometry().topLeft();
+  move(std::clamp(corner.x(), free.left(), free.left() + free.width() - fitted.width()),
+       std::clamp(corner.y(), free.top(), free.top() + free.height() - fitted.height()));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -85,11 +123,12 @@ void MainWindow::showEvent(QShowEvent* event) {
     outerSizeFixed_ = true;
     QSize frame = frameGeometry().size() - geometry().size();
     if (!frame.isEmpty()) resize(kOuterSize - frame);
+    if (fitsScreenWhenShown && screen()) FitInto(screen()->availableGeometry());
   }
 }
 
 void MainWindow::BuildDeviceListPanel() {
-  AT(分组框1, Group(this, QString()), 8, 8, 984, 216);
+  AT(分组框1, Group(content_, QString()), 8, 8, 984, 216);
   AT(超级列表框1, new ReportListView(分组框1), 16, 23, 640, 192);
   AT(寻找按钮, new QPushButton(QStringLiteral("寻找设备"), 分组框1), 681, 49, 120, 48);
   AT(退出按钮, new QPushButton(QStringLiteral("退出"), 分组框1), 681, 137, 120, 48);
@@ -97,7 +136,7 @@ void MainWindow::BuildDeviceListPanel() {
 }
 
 void MainWindow::BuildPowerAndAddressPanel() {
-  AT(上电及IP设置组, Group(this, QStringLiteral("上电及IP设置")), 8, 225, 984, 127);
+  AT(上电及IP设置组, Group(content_, QStringLiteral("上电及IP设置")), 8, 225, 984, 127);
 
   AT(外形框1, Frame(上电及IP设置组), 7, 18, 969, 44);
   AT(上电关单选框, new QRadioButton(QStringLiteral("上电关"), 外形框1), 12, 10, 72, 24);
@@ -127,7 +166,7 @@ void MainWindow::BuildPowerAndAddressPanel() {
 }
 
 void MainWindow::BuildWorkModePanel() {
-  AT(工作模式组, Group(this, QStringLiteral("工作模式设置")), 8, 358, 984, 50);
+  AT(工作模式组, Group(content_, QStringLiteral("工作模式设置")), 8, 358, 984, 50);
   AT(Client单选框, new QRadioButton(QStringLiteral("TCP_Client模式"), 工作模式组), 40, 20, 150, 24);
   AT(Server单选框, new QRadioButton(QStringLiteral("TCP_Server模式"), 工作模式组), 230, 20, 150,
      24);
@@ -138,7 +177,7 @@ void MainWindow::BuildWorkModePanel() {
 }
 
 void MainWindow::BuildPages() {
-  AT(分组框2, Group(this, QString()), 8, 413, 984, 275);
+  AT(分组框2, Group(content_, QString()), 8, 413, 984, 275);
   AT(高级选择夹, new QTabWidget(分组框2), 8, 13, 968, 254);
   高级选择夹->tabBar()->hide();  // only the program turns pages; the first, home, shows
   const QString names[] = {QStringLiteral("主页"),      QStringLiteral("TCPClient"),
@@ -287,8 +326,9 @@ void MainWindow::BuildMqttPage(QWidget* page) {
 }
 
 void MainWindow::BuildBottomStrip() {
-  AT(确认保存按钮, new QPushButton(QStringLiteral("写入保存设置"), this), 443, 690, 112, 40);
-  AT(透明标签11, Label(this, QStringLiteral("注：需写入保存后所有设置才生效")), 574, 704, 260, 20);
+  AT(确认保存按钮, new QPushButton(QStringLiteral("写入保存设置"), content_), 443, 690, 112, 40);
+  AT(透明标签11, Label(content_, QStringLiteral("注：需写入保存后所有设置才生效")), 574, 704, 260,
+     20);
 }
 
 void InstallScreenFont() {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -148,8 +149,20 @@ class MainWindow : public QWidget {
   QPushButton* 确认保存按钮;
   QLabel* 透明标签11;
 
+  // Takes free (a screen's area without its task bars) when the window is larger than it, and
+  // lets the controls scroll inside, so that every one can still be reached; a window that
+  // fits changes nothing.
+  void FitInto(const QRect& free);
+  // The program's window fits its screen as it is shown; the tests' windows keep their size on
+  // the small virtual screen they are drawn on.
+  bool fitsScreenWhenShown = false;
+
+  // Holds the controls at their places; it scrolls only once the window is smaller than them.
+  QScrollArea* scroller;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildDeviceListPanel();
@@ -165,6 +178,7 @@ class MainWindow : public QWidget {
   void BuildBottomStrip();
 
   bool outerSizeFixed_ = false;
+  QWidget* content_;
 };
 
 // The font every window uses: a CJK face at the size the layout's places were made for.

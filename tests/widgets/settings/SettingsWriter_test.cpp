@@ -1,5 +1,6 @@
 #include "settings/SettingsWriter.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 
@@ -198,6 +199,40 @@ TEST_F(WriteSettings, AsksThenSendsTheRecordToTheSelectedBoard) {
   EXPECT_EQ(person.boxes[1].caption, QStringLiteral("信息："));
   // The form is neither cleared nor reloaded.
   EXPECT_EQ(W().服务器TCP地址编辑框->text(), QStringLiteral("new.example"));
+}
+
+// 1920x1080 at 150 % is 1280x720 for Qt; a task bar takes the rest.
+TEST_F(WriteSettings, OnAScreenSmallerThanTheWindowTheWriteButtonIsReachedByScrolling) {
+  ReadBoard(QStringLiteral("parameter|0|1|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|old|80|0|0|0"));
+  const QRect free(0, 0, 1280, 680);
+  W().FitInto(free);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(free.contains(W().frameGeometry()));
+  QPushButton* write = W().确认保存按钮;
+  EXPECT_TRUE(write->visibleRegion().isEmpty()) << "below the window's edge before scrolling";
+
+  QScrollBar* bar = W().scroller->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(write->visibleRegion().boundingRect(), write->rect());
+  EXPECT_EQ(W().childAt(write->mapTo(&W(), write->rect().center())), write);
+
+  person.answers = {true};
+  Write();
+  EXPECT_EQ(Records(),
+            (std::vector<RecordingLink::Sent>{
+                {"parameter|0|1|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|old|80|0|0|0", "127.0.0.2"}}));
+}
+
+TEST_F(WriteSettings, OnAScreenLargeEnoughTheWindowStaysAsItIs) {
+  const QRect before = W().geometry();
+  W().FitInto(QRect(0, 0, 1366, 768));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(W().geometry(), before);
+  EXPECT_FALSE(W().scroller->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(W().scroller->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(W().确认保存按钮->visibleRegion().isEmpty());
 }
 
 TEST_F(WriteSettings, CancelSendsNothingAndSaysNothing) {
