@@ -6,6 +6,7 @@
 #include "fleet/BoardJson.h"
 #include "text/GbkText.h"
 #include "text/PrintableText.h"
+#include "text/TextColumns.h"
 
 namespace quorvane {
 
@@ -46,17 +47,8 @@ int RunDiscover(const QStringList& args, Console& console) {
                  board.answer.prohibited ? QStringLiteral("yes") : QStringLiteral("no"),
                  QString::fromStdString(board.interfaceName)});
   }
-  QList<qsizetype> widths(rows.front().size(), 0);
-  for (const QStringList& row : rows) {
-    for (qsizetype i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-  }
-  for (const QStringList& row : rows) {
-    QString line;
-    for (qsizetype i = 0; i < row.size(); ++i) {
-      line += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
-    }
-    console.Out(line);
-  }
+  // Aligned as the terminal shows them: a Chinese ID takes two columns a character.
+  for (const QString& line : AlignColumns(rows)) console.Out(line);
   return kSuccess;
 }
 

@@ -12,7 +12,9 @@ std::vector<NetworkInterface> SystemInterfaces() {
   std::vector<NetworkInterface> interfaces;
   for (const QNetworkInterface& system : QNetworkInterface::allInterfaces()) {
     NetworkInterface& interface = interfaces.emplace_back();
-    interface.name = system.name().toStdString();
+    interface.name = system.humanReadableName().toStdString();
+    if (system.name() != system.humanReadableName())
+      interface.systemName = system.name().toStdString();
     interface.up = system.flags().testFlag(QNetworkInterface::IsUp);
     interface.loopback = system.flags().testFlag(QNetworkInterface::IsLoopBack);
     for (const QNetworkAddressEntry& entry : system.addressEntries()) {

@@ -10,7 +10,10 @@ std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& int
   if (onlyInterface.empty()) targets.push_back({kAnyInterface, kLimitedBroadcast});
   for (const NetworkInterface& interface : interfaces) {
     if (!interface.up || interface.loopback) continue;
-    if (!onlyInterface.empty() && interface.name != onlyInterface) continue;
+    if (!onlyInterface.empty() && interface.name != onlyInterface &&
+        interface.systemName != onlyInterface) {
+      continue;
+    }
     for (const std::string& broadcast : interface.broadcasts) {
       // Two addresses in one subnet share a broadcast address: one search reaches it.
       const SearchTarget target{interface.name, broadcast};

@@ -9,10 +9,12 @@ namespace quorvane {
 
 // What the search needs to know of one network interface of this machine.
 struct NetworkInterface {
-  std::string name;
+  std::string name;  // as the system shows it to people (Windows: 以太网, WLAN)
   bool up = false;
   bool loopback = false;
   std::vector<std::string> broadcasts;  // dotted, one per IPv4 address that has one
+  // The system's internal name where it differs (Windows: ethernet_32768), also accepted.
+  std::string systemName{};
 };
 
 // Where one search datagram goes: 255.255.255.255 (interface "*": wherever the routes send it)
@@ -28,8 +30,8 @@ inline constexpr char kAnyInterface[] = "*";
 
 // The limited broadcast and the broadcast address of every up, non-loopback interface, each
 // once: a board on a second adapter's network is found too, which the limited broadcast alone
-// (sent where the default route goes) misses. With an interface name, that interface's
-// broadcast addresses only.
+// (sent where the default route goes) misses. With an interface name (shown or internal), that
+// interface's broadcast addresses only.
 std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& interfaces,
                                         const std::string& onlyInterface = {});
 

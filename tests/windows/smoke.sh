@@ -5,8 +5,10 @@
 # simulator's two boards, a click on a row reads that board (the simulator's log holds the exact
 # "ss" and "read" bytes); a screenshot is kept; 存模板 saves into %APPDATA%\quorvane and
 # nothing is written into the installed folder; the exit button ends it with 0; then
-# quorvane-cli.exe discover --json finds the same two boards; the uninstaller removes the
-# program and keeps the template.
+# quorvane-cli.exe discover --json finds the same two boards; in code page 936, backup saves
+# them into a Chinese folder, one by its Chinese ID, and restore writes that file back; in a
+# console their IDs read right and its code page is left as it was; the uninstaller removes
+# the program and keeps the template.
 # Usage: smoke.sh SETUP.EXE BOARDSIM WINE-PREFIX-TEMPLATE VERSION SCREENSHOT.PNG
 set -euo pipefail
 # Wine writes the window title as UTF-8, and xdotool matches it through the locale's charset.
@@ -54,7 +56,7 @@ ip link set q0 up
 ip link set q1 up
 ip addr add 10.77.9.2/24 dev q1
 ip route replace default via 10.77.9.2 dev q0
-"$boardsim" --board 10.77.9.11 --id Smoke11 --board 10.77.9.12 --id Smoke12 \
+"$boardsim" --board 10.77.9.11 --id 继电器 --board 10.77.9.12 --id Pump4 \
   >"$work/simulator.log" 2>&1 & simulator=$!
 # The simulator's log, line by line as it is written; each wait below goes on from the line
 # the last one matched.
@@ -73,6 +75,7 @@ done
 find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||
   fail "no Start-menu entry"
 
+winepath_of() { "$wine" winepath -w "$1" 2>/dev/null; }
 listing() { (cd "$installed" && find . -printf '%p %s %T@\n' | sort); }
 before=$(listing)
 # The window's deadline: if the exit button below has not ended it within 120 s of its start,
@@ -140,11 +143,39 @@ python3 - "$work/discover.json" <<'CHECK' || fail "discover --json: $(cat "$work
 import json, sys
 boards = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8") if line.strip()]
 found = sorted((b["address"], b["id"]) for b in boards)
-assert found == [("10.77.9.11", "Smoke11"), ("10.77.9.12", "Smoke12")], found
+assert found == [("10.77.9.11", "继电器"), ("10.77.9.12", "Pump4")], found
 CHECK
+
+# The command line as a Chinese Windows user has it: code page 936 (Wine takes it from the
+# locale, made here for this test alone) and a Chinese folder named on the command line.
+mkdir -p "$work/locale"
+localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null ||
+  [[ -d $work/locale/zh_CN.UTF-8 ]] || fail "could not make the zh_CN.UTF-8 locale"
+chinese() { LOCPATH=$work/locale LC_ALL=zh_CN.UTF-8 "$@"; }
+chinese "$wine" "$installed/bin/quorvane-cli.exe" backup --out 'C:\备份\站点一' \
+  >"$work/backup.out" 2>&1 || fail "backup ended with $?: $(cat "$work/backup.out")"
+saved=$WINEPREFIX/drive_c/备份/站点一
+for file in 继电器.json Pump4.json index.json; do
+  [[ -s $saved/$file ]] || fail "backup saved no $file: $(ls "$saved" 2>&1)"
+done
+grep -q '"id": "继电器"' "$saved/继电器.json" || fail "继电器.json: $(cat "$saved/继电器.json")"
+chinese "$wine" "$installed/bin/quorvane-cli.exe" restore 'C:\备份\站点一\继电器.json' --yes \
+  >"$work/restore.out" 2>&1 || fail "restore ended with $?: $(cat "$work/restore.out")"
+# "parameter|", written to the board the file came from.
+logged 20 ' -> 10\.77\.9\.11 706172616d657465727c' || fail "restore wrote nothing to 10.77.9.11"
+
+# In a console (a pseudo-terminal, which Wine makes a console of): the IDs read right on code
+# page 936, and the console's code page is the same after the program as before it.
+chinese script -qec "$wine cmd /c 'chcp & $(winepath_of "$installed/bin/quorvane-cli.exe") discover & chcp'" \
+  /dev/null </dev/null >"$work/console.out" 2>&1 || fail "the console run ended with $?"
+tr -d '\r' <"$work/console.out" >"$work/console.txt"
+grep -q '继电器' "$work/console.txt" || fail "the console did not show 继电器: $(cat "$work/console.txt")"
+pages=$(grep -E '[Cc]ode page|代码页' "$work/console.txt" | grep -oE '[0-9]+' | sort -u)
+[[ $pages == 936 && $(grep -cE '[Cc]ode page|代码页' "$work/console.txt") == 2 ]] ||
+  fail "the code page was not 936 before and after: $(cat "$work/console.txt")"
 # The uninstaller, run in place (_?= makes it wait), takes the program and the Start-menu entry
 # and leaves what the person saved.
-"$wine" "$installed/uninstall.exe" /S "_?=$(/usr/lib/wine/wine64 winepath -w "$installed" 2>/dev/null)" ||
+"$wine" "$installed/uninstall.exe" /S "_?=$(winepath_of "$installed")" ||
   fail "the uninstaller ended with $?"
 [[ ! -e $installed/bin && ! -e $installed/share ]] || fail "the uninstaller left the program"
 ! find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||

@@ -26,6 +26,22 @@ TEST(SearchTargets, TheLimitedBroadcastAndEveryUpNetworkOnce) {
   EXPECT_EQ(SearchTargets({}), (std::vector<SearchTarget>{{"*", "255.255.255.255"}}));
 }
 
+// Windows shows its adapters as 以太网 and WLAN; its internal names still select them.
+TEST(SearchTargets, AnInterfaceIsChosenByTheNameShownOrTheSystemsOwn) {
+  const std::vector<NetworkInterface> windows = {
+      {"以太网", true, false, {"192.168.1.255"}, "ethernet_32768"},
+      {"WLAN", true, false, {"172.20.3.255"}, "wireless_32768"},
+  };
+  for (const char* chosen : {"以太网", "ethernet_32768"}) {
+    SCOPED_TRACE(chosen);
+    EXPECT_EQ(SearchTargets(windows, chosen),
+              (std::vector<SearchTarget>{{"以太网", "192.168.1.255"}}));
+  }
+  EXPECT_EQ(SearchTargets(windows, "wireless_32768"),
+            (std::vector<SearchTarget>{{"WLAN", "172.20.3.255"}}));
+  EXPECT_EQ(SearchTargets(windows, "ethernet"), std::vector<SearchTarget>());
+}
+
 TEST(SendSearch, SendsSsToEachTargetAndNamesTheFailures) {
   RecordingLink link;
   link.failingBroadcasts = {"10.8.0.255"};
