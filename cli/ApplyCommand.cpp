@@ -1,3 +1,4 @@
+#include <QDir>
 #include <algorithm>
 
 #include "cli/CommandLine.h"
@@ -195,14 +196,16 @@ QList<QCommandLineOption> ApplyOptions() {
 std::optional<SettingsFile> LoadSettingsFile(const QString& path, Console& console) {
   SettingsResult parsed = ReadSettingsFile(path);
   if (!parsed) {
-    console.Err(QStringLiteral("%1: %2; no board was touched").arg(path, parsed.Error()));
+    console.Err(QStringLiteral("%1: %2; no board was touched")
+                    .arg(QDir::toNativeSeparators(path), parsed.Error()));
     return std::nullopt;
   }
   // A field the named work mode does not carry would be dropped on every board.
   if (const QStringList dropped = FieldsNoBoardWouldCarry(parsed->settings); !dropped.isEmpty()) {
     console.Err(QStringLiteral("%1: the settings of work mode %2 do not carry %3; no board was "
                                "touched")
-                    .arg(path, parsed->settings.value(QStringLiteral("workMode")).toString(),
+                    .arg(QDir::toNativeSeparators(path),
+                         parsed->settings.value(QStringLiteral("workMode")).toString(),
                          dropped.join(QStringLiteral(", "))));
     return std::nullopt;
   }

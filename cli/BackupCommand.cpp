@@ -28,14 +28,14 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, Console& console, 
   if (WriteFileWhole(path, bytes, &why, {.sync = sync, .ownerOnly = true, .replaceLink = true})) {
     return true;
   }
-  console.Err(QStringLiteral("cannot write %1: %2").arg(path, why));
+  console.Err(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), why));
   return false;
 }
 
 // A folder the user named: it may exist already, and its files are replaced board by board.
 std::optional<QString> MadeChosenFolder(const QString& path, Console& console) {
   if (QDir().mkpath(path)) return path;
-  console.Err(QStringLiteral("cannot make the folder ") + path);
+  console.Err(QStringLiteral("cannot make the folder ") + QDir::toNativeSeparators(path));
   return std::nullopt;
 }
 
@@ -48,7 +48,7 @@ std::optional<QString> MadeNewFolder(const QString& stem, Console& console) {
     if (QDir().mkdir(path)) return path;
     if (!QFileInfo::exists(path)) break;  // not taken, so it cannot be made at all
   }
-  console.Err(QStringLiteral("cannot make a new folder named ") + stem);
+  console.Err(QStringLiteral("cannot make a new folder named ") + QDir::toNativeSeparators(stem));
   return std::nullopt;
 }
 
@@ -177,8 +177,8 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
     return kFailed;
   }
   if (QString why; !SyncFolder(out, &why)) {
-    console.Err(
-        QStringLiteral("cannot write %1: the files did not reach the disk: %2").arg(out, why));
+    console.Err(QStringLiteral("cannot write %1: the files did not reach the disk: %2")
+                    .arg(QDir::toNativeSeparators(out), why));
     for (BoardReport& report : reports) {
       if (report.status != BoardStatus::Saved && report.status != BoardStatus::NotRestorable) {
         continue;
@@ -194,7 +194,10 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
                          [&](const BoardReport& r) { return r.status == status; });
   };
   const auto saved = count(BoardStatus::Saved) + count(BoardStatus::NotRestorable);
-  console.Out(QStringLiteral("saved %1 of %2 boards in %3").arg(saved).arg(total).arg(out));
+  console.Out(QStringLiteral("saved %1 of %2 boards in %3")
+                  .arg(saved)
+                  .arg(total)
+                  .arg(QDir::toNativeSeparators(out)));
   if (const auto old = count(BoardStatus::OldFirmware); old > 0) {
     console.Out(QStringLiteral("firmware below 2.0, not read: %1").arg(old));
   }

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 
@@ -279,8 +280,8 @@ std::optional<QString> WifiPassword(const QCommandLineParser& parser, const QStr
     from = parser.value(QStringLiteral("password-file"));
     QFile file(from);
     if (!file.open(QIODevice::ReadOnly)) {
-      console.Err(
-          QStringLiteral("cannot read %1: %2 (nothing was sent)").arg(from, file.errorString()));
+      console.Err(QStringLiteral("cannot read %1: %2 (nothing was sent)")
+                      .arg(QDir::toNativeSeparators(from), file.errorString()));
       return std::nullopt;
     }
     line = ReadLine([&file] {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows programs end to end under Wine, run by scripts/windows-test inside a private
-# network namespace and a virtual X server of their own: the installer installs silently into a
-# fresh Wine prefix; the installed window shows its title, a click on 寻找设备 lists the
+# network namespace and a virtual X server of their own: the programs and the installer carry
+# their version, icon and manifest; under Windows 7 the installer refuses; it installs silently
+# into a fresh Wine prefix; while the window runs, the installer and uninstaller refuse; the installed window shows its title, a click on 寻找设备 lists the
 # simulator's two boards, a click on a row reads that board (the simulator's log holds the exact
 # "ss" and "read" bytes); a screenshot is kept; 存模板 saves into %APPDATA%\quorvane and
 # nothing is written into the installed folder; the exit button ends it with 0; then
@@ -64,12 +65,32 @@ exec {log}< <(exec tail -n +1 -F "$work/simulator.log" 2>/dev/null); follower=$!
 logged() { await_line "$log" "$1" "$2"; }
 logged 20 '^ready 8113' || fail "the simulator did not start"
 
+# Each program and the installer name their version, and carry their icon and manifest.
+for exe in "$setup" "${setup%/*}/quorvane-$version-windows/quorvane.exe" \
+    "${setup%/*}/quorvane-$version-windows/quorvane-cli.exe"; do
+  resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null) || fail "$exe has no resources"
+  grep -q "VALUE \"ProductVersion\", \"$version" <<<"$resources" ||
+    fail "$exe names no version $version"
+  grep -q 'RT_MANIFEST' <<<"$resources" || fail "$exe has no manifest"
+  grep -q 'RT_GROUP_ICON' <<<"$resources" || fail "$exe has no icon"
+done
+
+# Under Windows 7 the installer refuses, and installs nothing.
+win7=$work/win7
+cp -a "$template" "$win7"
+WINEPREFIX=$win7 "$wine" winecfg /v win7 >/dev/null 2>&1 || fail "could not make Wine Windows 7"
+set +e; WINEPREFIX=$win7 "$wine" "$setup" /S; status=$?; set -e
+WINEPREFIX=$win7 /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+((status != 0)) || fail "the installer went on under Windows 7"
+! find "$win7/drive_c/users" -path '*/Programs/Quorvane' | grep -q . ||
+  fail "the installer installed under Windows 7"
+
 cp -a "$template" "$WINEPREFIX"
 "$wine" "$setup" /S || fail "the installer ended with $?"
 installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Quorvane' -type d)
 [[ -n $installed ]] || fail "nothing installed under AppData\\Local\\Programs\\Quorvane"
 for file in bin/quorvane.exe bin/quorvane-cli.exe share/quorvane/quorvane-theme.qss \
-    uninstall.exe; do
+    uninstall.exe licenses/Qt-LGPL-3.0.txt licenses/libcurl.txt; do
   [[ -f $installed/$file ]] || fail "the installer left out $file"
 done
 find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||
@@ -111,6 +132,14 @@ click_until_logged 30 1 $((x + 8 + 16 + 100)) $((y + 8 + 23 + 34)) \
   fail "no \"read\" to a listed board after clicks on the first row"
 # Kept for a person to look at: the captions drawn, the boards listed.
 import -window root "$screenshot"
+
+# While the window runs, neither the installer nor the uninstaller goes on: a silent one ends
+# with 2 at once (a person would be asked to close the program), and the folder stays as it is.
+set +e; "$wine" "$setup" /S; status=$?; set -e
+((status == 2)) || fail "the installer ended with $status while the program ran"
+set +e; "$wine" "$installed/uninstall.exe" /S "_?=$(winepath_of "$installed")"; status=$?; set -e
+((status == 2)) || fail "the uninstaller ended with $status while the program ran"
+[[ -f $installed/bin/quorvane.exe ]] || fail "the uninstaller took the running program"
 
 # Installed, the program saves the template in %APPDATA%\quorvane: MQTT模式, then 存模板.
 template=${installed%/Local/Programs/Quorvane}/Roaming/quorvane/模板.ini
