@@ -35,4 +35,20 @@ They are created readable and writable by their owner alone (mode 0600,
 whatever the umask), as they hold MQTT passwords and keys.
 A link at a file's name is replaced by the new file, never written through.
 ")
+# What reaches a pipe on Windows differs from what a console shows.
+string(APPEND page "[ENCODING]
+Output to a pipe or a file is UTF\\-8, on Linux and on Windows.
+In a Windows console (cmd, PowerShell, Windows Terminal) the text is written as
+characters, right whatever the console's code page, which the program leaves
+as it was.
+Windows PowerShell 5.1 reads a program's piped output in the console's code
+page: set
+.B [Console]::OutputEncoding = [Text.Encoding]::UTF8
+first, or read the output from a file, to keep Chinese IDs.
+.B findstr
+reads its pattern in the console's code page, so a Chinese pattern does not
+match UTF\\-8 output: use PowerShell's
+.B Select\\-String
+after setting the output encoding as above.
+")
 file(WRITE "${OUT}" "${page}")
