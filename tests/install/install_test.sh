@@ -116,6 +116,7 @@ run_installed_as() {
     read -r -t 20 line <&"${watcher[0]}" ||
       fail "[$user] 存模板 wrote no $config: $(cat "$home/stderr")"
   done
+  # shellcheck disable=SC2154  # set by coproc
   kill "$watcher_PID"; wait "$watcher_PID" 2>/dev/null || true
   [[ -s $config ]] || fail "[$user] $config is empty"
   grep -q '^\[MQTT' "$config" || fail "[$user] the template holds no MQTT section"

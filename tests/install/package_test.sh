@@ -63,7 +63,8 @@ for page in "$out"/root/usr/share/man/man1/*.1.gz; do
     fail "man -l $(basename "$page") failed: $(cat "$out/man.err")"
   [[ ! -s "$out/man.err" ]] || fail "man -l $(basename "$page"): $(cat "$out/man.err")"
   name=$(basename "$page" .1.gz)
-  grep -q "^NAME" <<<"$text" && grep -q "^ *$name - \|^ *$name  *- " <<<"$text" ||
+  if ! grep -q "^NAME" <<<"$text" || ! grep -q "^ *$name - \|^ *$name  *- " <<<"$text"; then
     fail "$name's page has no NAME line for it: $(head -5 <<<"$text")"
+  fi
 done
-echo "$(basename "$tool"), $(basename "$sim"): lintian clean, $(ls "$out"/root/usr/share/man/man1 | wc -l) manual pages render"
+echo "$(basename "$tool"), $(basename "$sim"): lintian clean, $(find "$out"/root/usr/share/man/man1 -name '*.1.gz' | wc -l) manual pages render"
