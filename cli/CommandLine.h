@@ -30,8 +30,8 @@ bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QSt
 // A board's address as the command line takes it: dotted IPv4 of one host; nothing is resolved.
 std::optional<std::string> BoardAddressArgument(const QString& text, Console& console);
 
-// --json: the run's one JSON document on standard output (cli/Report.h); ParseCommand then
-// turns the console to it.
+// --json: the run's one JSON document on standard output (cli/Report.h); each command turns
+// the console to it (Console::SetJson) once it has read its options.
 QCommandLineOption JsonReportOption();
 
 // --timeout SECONDS: how long to wait for each answer of a board (default 1; asked 3 times).

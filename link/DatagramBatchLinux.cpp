@@ -20,7 +20,7 @@ constexpr size_t kSlotBytes = kMaxUdpPayload + 1;
 }  // namespace
 
 struct DatagramBatch::Buffers {
-  // Only the pages a datagram is written to are ever touched.
+  // 64 slots of the largest datagram, about 4 MiB, zero-filled once per link.
   std::vector<char> bytes = std::vector<char>(kSlots * kSlotBytes);
   std::array<mmsghdr, kSlots> headers{};
   std::array<iovec, kSlots> vectors{};

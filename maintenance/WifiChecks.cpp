@@ -13,7 +13,7 @@ std::optional<WifiRefusal> CheckWifi(const QString& ssid, const QString& passwor
   }
   // The board splits name and password at the first "|" and cuts at a control character: either
   // would make it join the wrong network, after which no tool could reach it. A character GBK
-  // lacks is left to WifiCommand, as it always was.
+  // lacks is WifiCommand's to refuse.
   const struct {
     const QString& text;
     QString name;

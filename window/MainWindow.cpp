@@ -81,7 +81,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   BuildPages();
   BuildBottomStrip();
   // Bars only once the window became smaller than its screen (FitInto): a window that a frame
-  // makes a few pixels narrower than the places keeps looking as it always does.
+  // makes a few pixels narrower than the places shows no bars.
   scroller = new QScrollArea(this);
   scroller->setObjectName(QStringLiteral("scroller"));
   scroller->setFrameShape(QFrame::NoFrame);

@@ -74,7 +74,8 @@ TEST(EncodeParameterRecord, RefusesValuesThatWouldNotTravelAsOnePiece) {
   DeviceParameters emptyLast = MqttWithoutAccount();
   emptyLast.mqttPublishTopic.clear();
   EXPECT_FALSE(EncodeParameterRecord(emptyLast));
-  // The example that used to re-encode to 13 pieces instead of 14.
+  // A netmask that is half a GBK character (as a short record leaves it) is not encoded: it
+  // would come out as a record of 13 pieces instead of 14.
   auto decoded = DecodeParameterRecord("parameter|0|1|1|0|ID|1,1,1,1|1,1,1,1|1\x81");
   ASSERT_TRUE(decoded);
   DeviceParameters p;
