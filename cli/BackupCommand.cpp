@@ -52,6 +52,137 @@ std::optional<QString> MadeNewFolder(const QString& stem, Console& console) {
   return std::nullopt;
 }
 
+// Where the files go: the folder the user named, else a new one named for the moment.
+std::optional<QString> MadeBackupFolder(const QCommandLineParser& parser, const Clock& clock,
+                                        Console& console) {
+  return parser.isSet(QStringLiteral("out"))
+             ? MadeChosenFolder(parser.value(QStringLiteral("out")), console)
+             : MadeNewFolder(BackupFolderName(clock.Now()), console);
+}
+
+// Each board's file name, in the search's order, so that two boards of one ID are named the
+// same way whichever is read first.
+std::vector<QString> FileNames(const std::vector<ListedBoard>& boards) {
+  std::set<QString> taken;
+  std::vector<QString> names;
+  for (const ListedBoard& board : boards) {
+    names.push_back(
+        BackupFileName(FromGbk(board.answer.id), QString::fromStdString(board.answer.ip), taken));
+  }
+  return names;
+}
+
+// What became of one board: read, then saved as path (whole, the disk waited for later).
+struct BackedUp {
+  BoardReport report;
+  bool unwritten = false;  // its file could not be written: the backup as a whole failed
+};
+
+BackedUp BackUpBoard(const ListedBoard& board, const QString& path, SharedLink& shared,
+                     Patience patience, Console& console) {
+  BoardReport report;
+  report.address = board.answer.ip;
+  report.idGbk = board.answer.id;
+  if (!SupportsParameterRead(board.answer.version)) {
+    report.status = BoardStatus::OldFirmware;
+    report.error = QStringLiteral("firmware below 2.0; its settings cannot be read");
+    return {report};
+  }
+  BoardChannel channel(shared);
+  const ReadResult read = ReadSettings(channel, board.answer.ip, patience);
+  if (!read) {
+    report.status = BoardStatus::NoAnswer;
+    report.error = read.Error();
+    return {report};
+  }
+  if (channel.Contradicted(board.answer.ip)) {
+    report.status = BoardStatus::Failed;
+    report.error = TwoAnswersMessage(board.answer.ip);
+    console.Err(BoardLabel(board.answer.ip, board.answer.id) + QStringLiteral(": ") + report.error +
+                QStringLiteral("; nothing was saved for it"));
+    return {report};
+  }
+  const QJsonObject settings = ViewOfRecord(*read);
+  if (!WriteWhole(path, SettingsFileText(BoardJson(board), settings), console, Sync::Later)) {
+    report.status = BoardStatus::Failed;
+    report.error = QStringLiteral("its file could not be written");
+    return {report, true};
+  }
+  report.more.insert(QStringLiteral("file"), QFileInfo(path).fileName());
+  // Kept byte for byte, but the write checks would refuse to send it back as it is.
+  if (const std::optional<QString> why = CheckWanted(settings)) {
+    report.status = BoardStatus::NotRestorable;
+    report.error = *why;
+  } else {
+    report.status = BoardStatus::Saved;
+  }
+  return {report};
+}
+
+// index.json: every board found, what became of it and its file.
+QByteArray IndexText(const std::vector<ListedBoard>& boards,
+                     const std::vector<BoardReport>& reports, const Clock& clock) {
+  QJsonArray index;
+  for (size_t i = 0; i < boards.size(); ++i) {
+    QJsonObject entry = BoardJson(boards[i]);
+    entry.insert(QStringLiteral("status"), QString::fromUtf8(StatusName(reports[i].status)));
+    if (!reports[i].error.isEmpty()) entry.insert(QStringLiteral("error"), reports[i].error);
+    if (reports[i].more.contains(QStringLiteral("file"))) {
+      entry.insert(QStringLiteral("file"), reports[i].more.value(QStringLiteral("file")));
+    }
+    index.append(entry);
+  }
+  const QJsonObject document{{QStringLiteral("written"), LocalTimeText(clock.Now())},
+                             {QStringLiteral("boards"), index}};
+  return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+// Waits until every file of the folder is on the disk; when that fails, no board counts as
+// saved.
+bool SyncBackup(const QString& out, std::vector<BoardReport>& reports, Console& console) {
+  QString why;
+  if (SyncFolder(out, &why)) return true;
+  console.Err(QStringLiteral("cannot write %1: the files did not reach the disk: %2")
+                  .arg(QDir::toNativeSeparators(out), why));
+  for (BoardReport& report : reports) {
+    if (report.status != BoardStatus::Saved && report.status != BoardStatus::NotRestorable) {
+      continue;
+    }
+    report.status = BoardStatus::Failed;
+    report.error = QStringLiteral("its file may not have reached the disk: ") + why;
+  }
+  return false;
+}
+
+// The run's last words: how many boards were saved, which were old or silent, which cannot be
+// restored as they are; the exit status.
+int SayWhatWasSaved(const std::vector<BoardReport>& reports, const QString& out, Console& console) {
+  const auto count = [&](BoardStatus status) {
+    return std::count_if(reports.begin(), reports.end(),
+                         [&](const BoardReport& r) { return r.status == status; });
+  };
+  const auto saved = count(BoardStatus::Saved) + count(BoardStatus::NotRestorable);
+  console.Out(QStringLiteral("saved %1 of %2 boards in %3")
+                  .arg(saved)
+                  .arg(reports.size())
+                  .arg(QDir::toNativeSeparators(out)));
+  if (const auto old = count(BoardStatus::OldFirmware); old > 0) {
+    console.Out(QStringLiteral("firmware below 2.0, not read: %1").arg(old));
+  }
+  QStringList silent;
+  for (const BoardReport& report : reports) {
+    if (report.status == BoardStatus::NoAnswer) silent << BoardLabel(report.address, report.idGbk);
+    if (report.status == BoardStatus::NotRestorable) {
+      console.Out(BoardLabel(report.address, report.idGbk) +
+                  QStringLiteral(": saved, but cannot be restored as it is: ") + report.error);
+    }
+  }
+  if (!silent.isEmpty()) console.Out(QStringLiteral("no answer: ") + silent.join(u", "));
+  PrintReport(reports, console);
+  const bool failed = !silent.isEmpty() || count(BoardStatus::Failed) > 0;
+  return failed ? kFailed : kSuccess;
+}
+
 }  // namespace
 
 int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
@@ -80,139 +211,39 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   console.SetJson(parser.isSet(QStringLiteral("json")));
   const std::optional<Patience> patience = AnswerPatience(parser, console);
   if (!patience) return kBadInput;
-  const bool chosen = parser.isSet(QStringLiteral("out"));
   const std::optional<SearchPlan> plan = PlanSearch(parser, console, exitCode);
   if (!plan) return exitCode;
   const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
   if (!link) return exitCode;
   const std::optional<BoardList> found = SearchBoards(*plan, *link, console);
   if (!found) return kFailed;
-  const std::optional<QString> made =
-      chosen ? MadeChosenFolder(parser.value(QStringLiteral("out")), console)
-             : MadeNewFolder(BackupFolderName(clock.Now()), console);
-  if (!made) return kFailed;
-  const QString& out = *made;
-  const QDir folder(out);
+  const std::optional<QString> out = MadeBackupFolder(parser, clock, console);
+  if (!out) return kFailed;
 
-  // Names first, in the search's order, so that two boards of one ID are named the same way
-  // whichever is read first.
-  std::set<QString> taken;
-  std::vector<QString> names;
-  for (const ListedBoard& board : found->Boards()) {
-    names.push_back(
-        BackupFileName(FromGbk(board.answer.id), QString::fromStdString(board.answer.ip), taken));
-  }
   const std::vector<ListedBoard>& boards = found->Boards();
-  const qsizetype total = static_cast<qsizetype>(boards.size());
+  const std::vector<QString> names = FileNames(boards);
   std::vector<BoardReport> reports(boards.size());
-  std::atomic<qsizetype> done{0};
+  std::atomic<size_t> started{0};
   std::atomic<bool> unwritten{false};
   SharedLink shared(*link);
   RunConcurrently(boards.size(), kFleetWidth, [&](size_t i) {
-    const ListedBoard& board = boards[i];
-    BoardChannel channel(shared);
-    BoardReport& report = reports[i];
-    report.address = board.answer.ip;
-    report.idGbk = board.answer.id;
     console.Err(QStringLiteral("[%1/%2] %3 ...")
-                    .arg(++done)
-                    .arg(total)
-                    .arg(BoardLabel(board.answer.ip, board.answer.id)));
-    if (!SupportsParameterRead(board.answer.version)) {
-      report.status = BoardStatus::OldFirmware;
-      report.error = QStringLiteral("firmware below 2.0; its settings cannot be read");
-      return;
-    }
-    const ReadResult read = ReadSettings(channel, board.answer.ip, *patience);
-    if (!read) {
-      report.status = BoardStatus::NoAnswer;
-      report.error = read.Error();
-      return;
-    }
-    if (channel.Contradicted(board.answer.ip)) {
-      report.status = BoardStatus::Failed;
-      report.error = TwoAnswersMessage(board.answer.ip);
-      console.Err(BoardLabel(board.answer.ip, board.answer.id) + QStringLiteral(": ") +
-                  report.error + QStringLiteral("; nothing was saved for it"));
-      return;
-    }
-    const QJsonObject settings = ViewOfRecord(*read);
-    // Each file whole, but not waited for one by one: one sync of the folder at the end.
-    if (!WriteWhole(folder.filePath(names[i]), SettingsFileText(BoardJson(board), settings),
-                    console, Sync::Later)) {
-      report.status = BoardStatus::Failed;
-      report.error = QStringLiteral("its file could not be written");
-      unwritten = true;
-      return;
-    }
-    report.more.insert(QStringLiteral("file"), names[i]);
-    // Kept byte for byte, but the write checks would refuse to send it back as it is.
-    if (const std::optional<QString> why = CheckWanted(settings)) {
-      report.status = BoardStatus::NotRestorable;
-      report.error = *why;
-    } else {
-      report.status = BoardStatus::Saved;
-    }
+                    .arg(++started)
+                    .arg(boards.size())
+                    .arg(BoardLabel(boards[i].answer.ip, boards[i].answer.id)));
+    BackedUp backedUp =
+        BackUpBoard(boards[i], QDir(*out).filePath(names[i]), shared, *patience, console);
+    reports[i] = std::move(backedUp.report);
+    if (backedUp.unwritten) unwritten = true;
   });
-  if (unwritten) {
+  if (unwritten ||
+      !WriteWhole(QDir(*out).filePath(kBackupIndexName), IndexText(boards, reports, clock), console,
+                  Sync::Later) ||
+      !SyncBackup(*out, reports, console)) {
     PrintReport(reports, console);
     return kFailed;
   }
-  QJsonArray index;
-  for (size_t i = 0; i < boards.size(); ++i) {
-    QJsonObject entry = BoardJson(boards[i]);
-    entry.insert(QStringLiteral("status"), QString::fromUtf8(StatusName(reports[i].status)));
-    if (!reports[i].error.isEmpty()) entry.insert(QStringLiteral("error"), reports[i].error);
-    if (reports[i].more.contains(QStringLiteral("file"))) {
-      entry.insert(QStringLiteral("file"), reports[i].more.value(QStringLiteral("file")));
-    }
-    index.append(entry);
-  }
-  const QJsonObject indexDocument{{QStringLiteral("written"), LocalTimeText(clock.Now())},
-                                  {QStringLiteral("boards"), index}};
-  if (!WriteWhole(folder.filePath(kBackupIndexName),
-                  QJsonDocument(indexDocument).toJson(QJsonDocument::Indented), console,
-                  Sync::Later)) {
-    PrintReport(reports, console);
-    return kFailed;
-  }
-  if (QString why; !SyncFolder(out, &why)) {
-    console.Err(QStringLiteral("cannot write %1: the files did not reach the disk: %2")
-                    .arg(QDir::toNativeSeparators(out), why));
-    for (BoardReport& report : reports) {
-      if (report.status != BoardStatus::Saved && report.status != BoardStatus::NotRestorable) {
-        continue;
-      }
-      report.status = BoardStatus::Failed;
-      report.error = QStringLiteral("its file may not have reached the disk: ") + why;
-    }
-    PrintReport(reports, console);
-    return kFailed;
-  }
-  const auto count = [&](BoardStatus status) {
-    return std::count_if(reports.begin(), reports.end(),
-                         [&](const BoardReport& r) { return r.status == status; });
-  };
-  const auto saved = count(BoardStatus::Saved) + count(BoardStatus::NotRestorable);
-  console.Out(QStringLiteral("saved %1 of %2 boards in %3")
-                  .arg(saved)
-                  .arg(total)
-                  .arg(QDir::toNativeSeparators(out)));
-  if (const auto old = count(BoardStatus::OldFirmware); old > 0) {
-    console.Out(QStringLiteral("firmware below 2.0, not read: %1").arg(old));
-  }
-  QStringList silent;
-  for (const BoardReport& report : reports) {
-    if (report.status == BoardStatus::NoAnswer) silent << BoardLabel(report.address, report.idGbk);
-    if (report.status == BoardStatus::NotRestorable) {
-      console.Out(BoardLabel(report.address, report.idGbk) +
-                  QStringLiteral(": saved, but cannot be restored as it is: ") + report.error);
-    }
-  }
-  if (!silent.isEmpty()) console.Out(QStringLiteral("no answer: ") + silent.join(u", "));
-  PrintReport(reports, console);
-  const bool failed = !silent.isEmpty() || count(BoardStatus::Failed) > 0;
-  return failed ? kFailed : kSuccess;
+  return SayWhatWasSaved(reports, *out, console);
 }
 
 }  // namespace quorvane
