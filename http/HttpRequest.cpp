@@ -95,48 +95,45 @@ std::string CompletedHeaders(const std::string& url, HttpMethod method,
   return headers;
 }
 
-std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
-  const HttpMethod method = o.method;
-  HttpOutcome ignored;
-  HttpOutcome& outcome = o.outcome ? *o.outcome : ignored;
-  outcome = {HttpFailure::NotStarted, 0, {}};
-  const bool secure = FindText(url.substr(0, 8), "https://", 0, true) == 0;
-  const std::string host = UrlHost(url, false);
-  const int port = UrlPort(url);
-  if (host.empty() || port < 0) return {};
+namespace {
 
-  const CurlLibrary* lib = CurlLibrary::Get();
-  if (!lib) {
-    outcome.failure = HttpFailure::Other;
-    return {};
-  }
-  std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init(), CurlDeleter{lib});
-  if (!curl) return {};
-  CURL* c = curl.get();
-  const std::string target = std::string(secure ? "https://" : "http://") + host +
+// Where the request goes and how long it may take: the URL rebuilt from its parts, HTTP and
+// HTTPS only, HTTP/1.1, the time-outs, redirects, certificates and the proxy.
+bool SetTransfer(const CurlLibrary& lib, CURL* c, const std::string& url,
+                 const HttpRequestOptions& o) {
+  const bool secure = FindText(url.substr(0, 8), "https://", 0, true) == 0;
+  const int port = UrlPort(url);
+  const std::string target = std::string(secure ? "https://" : "http://") + UrlHost(url, false) +
                              (port > 0 ? ":" + std::to_string(port) : std::string()) + UrlPath(url);
-  if (lib->easy_setopt(c, CURLOPT_URL, target.c_str()) != CURLE_OK) return {};
-  lib->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  lib->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  lib->easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-  lib->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  lib->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  lib->easy_setopt(c, CURLOPT_TIMEOUT_MS, kExchangeTimeoutMs);
-  lib->easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.noRedirect ? 0L : 1L);
-  lib->easy_setopt(c, CURLOPT_MAXREDIRS, 20L);
+  if (lib.easy_setopt(c, CURLOPT_URL, target.c_str()) != CURLE_OK) return false;
+  lib.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  lib.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  lib.easy_setopt(c, CURLOPT_TIMEOUT_MS, kExchangeTimeoutMs);
+  lib.easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.noRedirect ? 0L : 1L);
+  lib.easy_setopt(c, CURLOPT_MAXREDIRS, 20L);
   // Boards and test servers carry self-made certificates: certificate problems do not stop an
   // HTTPS exchange.
-  lib->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
-  lib->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+  lib.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+  lib.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
   // An explicit proxy setting, empty for direct: the environment's proxy variables are ignored.
   std::string proxyUrl;
   if (!o.proxy.empty()) proxyUrl = (o.socksProxy ? "socks4://" : "http://") + o.proxy;
-  lib->easy_setopt(c, CURLOPT_PROXY, proxyUrl.c_str());
+  lib.easy_setopt(c, CURLOPT_PROXY, proxyUrl.c_str());
+  return true;
+}
 
+// The request's header lines: the caller's, completed, with the cookies; curl's own
+// Content-Type and Expect are held back. Null when the list cannot be made.
+std::unique_ptr<curl_slist, ListDeleter> HeaderList(const CurlLibrary& lib, CURL* c,
+                                                    const std::string& url,
+                                                    const HttpRequestOptions& o) {
   std::string headers =
-      CompletedHeaders(url, method, o.extraHeaders, o.completeHeaders, o.normaliseHeaders);
+      CompletedHeaders(url, o.method, o.extraHeaders, o.completeHeaders, o.normaliseHeaders);
   const std::string agent = AgentOf(headers);
-  lib->easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+  lib.easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
   if (o.cookies && !o.cookies->empty()) {
     headers += FindText(*o.cookies, "Cookie:") == std::string::npos ? "\r\nCookie: " + *o.cookies
                                                                     : "\r\n" + *o.cookies;
@@ -153,50 +150,58 @@ std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
   // Only what the caller's header text says: no Content-Type or Expect of the client's own.
   if (!Has(headers, "Content-Type:")) lines.emplace_back("Content-Type:");
   lines.emplace_back("Expect:");
-  std::unique_ptr<curl_slist, ListDeleter> list(nullptr, ListDeleter{lib});
+  std::unique_ptr<curl_slist, ListDeleter> list(nullptr, ListDeleter{&lib});
   for (const std::string& line : lines) {
-    curl_slist* longer = lib->slist_append(list.get(), line.c_str());
-    if (!longer) return {};
+    curl_slist* longer = lib.slist_append(list.get(), line.c_str());
+    if (!longer) return {nullptr, ListDeleter{&lib}};
     (void)list.release();
     list.reset(longer);
   }
-  lib->easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+  return list;
+}
 
-  std::string ownBody;
-  std::string* body = o.postBytes ? o.postBytes : &ownBody;
-  if (method == HttpMethod::Get) {
-    lib->easy_setopt(c, CURLOPT_HTTPGET, 1L);
-  } else if (method == HttpMethod::Head) {
-    lib->easy_setopt(c, CURLOPT_NOBODY, 1L);
+// The verb and, for every method but GET and HEAD, the body: the caller's bytes, else its text.
+void SetMethodAndBody(const CurlLibrary& lib, CURL* c, const HttpRequestOptions& o,
+                      std::string& body) {
+  if (o.method == HttpMethod::Get) {
+    lib.easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    return;
+  }
+  if (o.method == HttpMethod::Head) {
+    lib.easy_setopt(c, CURLOPT_NOBODY, 1L);
   } else {
-    lib->easy_setopt(c, CURLOPT_CUSTOMREQUEST, kVerbs[static_cast<size_t>(method)]);
+    lib.easy_setopt(c, CURLOPT_CUSTOMREQUEST, kVerbs[static_cast<size_t>(o.method)]);
   }
-  if (method != HttpMethod::Get) {
-    if (body->empty()) *body = o.postText;
-    if (method != HttpMethod::Head) {
-      lib->easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
-      lib->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-    }
+  if (body.empty()) body = o.postText;
+  if (o.method != HttpMethod::Head) {
+    lib.easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+    lib.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   }
+}
 
+// Runs the exchange. Its result is not looked at beyond the outcome: a refused, unreachable or
+// timed-out exchange ends with the body read so far, usually none; an error page's body is a
+// body like any other.
+Exchange Perform(const CurlLibrary& lib, CURL* c, HttpOutcome& outcome) {
   Exchange exchange;
-  lib->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-  lib->easy_setopt(c, CURLOPT_WRITEDATA, &exchange);
-  lib->easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
-  lib->easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
-  // The outcome is not looked at: a refused, unreachable or timed-out exchange ends with the
-  // body read so far, usually none; an error page's body is a body like any other.
-  const CURLcode result = lib->easy_perform(c);
-  lib->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &outcome.status);
+  lib.easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+  lib.easy_setopt(c, CURLOPT_WRITEDATA, &exchange);
+  lib.easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  lib.easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
+  const CURLcode result = lib.easy_perform(c);
+  lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &outcome.status);
   const char* contentType = nullptr;
-  if (lib->easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType) {
+  if (lib.easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType) {
     outcome.contentType = contentType;
   }
   long osError = 0;
-  lib->easy_getinfo(c, CURLINFO_OS_ERRNO, &osError);
+  lib.easy_getinfo(c, CURLINFO_OS_ERRNO, &osError);
   outcome.failure = outcome.status > 0 ? HttpFailure::None : FailureOf(result, osError);
-  curl.reset();
+  return exchange;
+}
 
+// The answer's header block and cookies, into the caller's outputs.
+void HandBackHeadersAndCookies(const Exchange& exchange, const HttpRequestOptions& o) {
   const std::string block = exchange.headers.size() < kResponseHeaderBuffer
                                 ? exchange.headers
                                 : std::string(kResponseHeaderBuffer, ' ');
@@ -210,6 +215,30 @@ std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
     *o.cookies = newCookies;
   }
   if (o.returnedCookies) *o.returnedCookies = newCookies;
+}
+
+}  // namespace
+
+std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
+  HttpOutcome ignored;
+  HttpOutcome& outcome = o.outcome ? *o.outcome : ignored;
+  outcome = {HttpFailure::NotStarted, 0, {}};
+  if (UrlHost(url, false).empty() || UrlPort(url) < 0) return {};
+  const CurlLibrary* lib = CurlLibrary::Get();
+  if (!lib) {
+    outcome.failure = HttpFailure::Other;
+    return {};
+  }
+  std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init(), CurlDeleter{lib});
+  if (!curl || !SetTransfer(*lib, curl.get(), url, o)) return {};
+  const std::unique_ptr<curl_slist, ListDeleter> headers = HeaderList(*lib, curl.get(), url, o);
+  if (!headers) return {};
+  lib->easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+  std::string ownBody;
+  SetMethodAndBody(*lib, curl.get(), o, o.postBytes ? *o.postBytes : ownBody);
+  const Exchange exchange = Perform(*lib, curl.get(), outcome);
+  curl.reset();
+  HandBackHeadersAndCookies(exchange, o);
   return exchange.body;
 }
 
