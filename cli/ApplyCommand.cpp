@@ -89,6 +89,65 @@ std::optional<std::pair<BoardStatus, QString>> CheckIdentity(BoardChannel& chann
   return std::nullopt;
 }
 
+// The record a board is sent: what it holds with the wanted settings laid over, as the window's
+// own checks accept it, and the settings that record stands for; else why it is refused.
+struct RecordToWrite {
+  std::string record;
+  QJsonObject written;
+};
+
+Result<RecordToWrite, QString> RecordFor(const DecodedParameters& held, const QJsonObject& wanted) {
+  const DecodedParameters merged = Overlay(held, wanted);
+  // The window's own checks, in its order and with its messages.
+  if (auto refusal = CheckSettings(SnapshotOf(merged))) {
+    return Failed(QStringLiteral("refused: ") + refusal->message);
+  }
+  const auto record = EncodeParameterRecord(ParametersOf(merged));
+  if (!record) return Failed(QStringLiteral("refused: ") + RecordRefusalMessage(record.Error()));
+  const QJsonObject written = ViewOfRecord(*DecodeParameterRecord(*record));
+  if (const QStringList dropped = UncarriedFields(wanted, written); !dropped.isEmpty()) {
+    return Failed(QStringLiteral("refused: the settings of work mode %1 do not carry %2; nothing "
+                                 "was written")
+                      .arg(written.value(QStringLiteral("workMode")).toString(),
+                           dropped.join(QStringLiteral(", "))));
+  }
+  return RecordToWrite{*record, written};
+}
+
+// Sends the record, waits for the board to restart and answer, and compares what it holds
+// with what was written.
+void WriteAndVerify(BoardChannel& channel, const Target& target, const RecordToWrite& write,
+                    BoardReport& report, BoardLines& console, Console& terminal) {
+  const QString label = BoardLabel(target.ip, target.id);
+  const auto fail = [&](const QString& why) {
+    report.status = BoardStatus::Failed;
+    report.error = why;
+    console.Out(label + QStringLiteral(": failed: ") + why);
+  };
+  if (channel.Contradicted(target.ip)) return fail(TwoAnswersMessage(target.ip));
+  if (!channel.Tell(target.ip, write.record)) {
+    return fail(QStringLiteral("the record could not be sent"));
+  }
+  terminal.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
+  const ReadResult back =
+      ReadAfterRestart(channel, target.ip, kRestartLimitMs, [&](const DecodedParameters& held) {
+        return DiffSettings(write.written, ViewOfRecord(held)).empty();
+      });
+  if (!back) return fail(back.Error());
+  const std::vector<FieldChange> differing = DiffSettings(write.written, ViewOfRecord(*back));
+  if (!differing.empty()) {
+    console.Out(label + QStringLiteral(": failed: what it holds now differs from what was "
+                                       "written (written -> read back):"));
+    for (const QString& line : ChangeLines(differing)) console.Out(QStringLiteral("  ") + line);
+    report.diff = differing;
+    report.status = BoardStatus::Failed;
+    report.error = QStringLiteral("what it holds now differs from what was written");
+    return;
+  }
+  console.Out(label + QStringLiteral(": changed and verified"));
+  report.status = BoardStatus::Changed;
+}
+
 BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJsonObject& wanted,
                          ApplyChoices choices, Console& terminal) {
   BoardLines console(terminal);
@@ -115,32 +174,16 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
   const ReadResult read = ReadSettings(channel, target.ip, choices.patience);
   if (!read) return end(BoardStatus::NoAnswer, read.Error());
   // Another record from the same address, before anything is decided on the first one.
-  const auto contradicted = [&] { return channel.Contradicted(target.ip); };
-  if (contradicted()) return end(BoardStatus::Failed, TwoAnswersMessage(target.ip));
+  if (channel.Contradicted(target.ip))
+    return end(BoardStatus::Failed, TwoAnswersMessage(target.ip));
   const QJsonObject current = ViewOfRecord(*read);
   if (HoldsAll(current, wanted)) {
     console.Out(label + QStringLiteral(": unchanged"));
     return end(BoardStatus::Unchanged);
   }
-  const DecodedParameters merged = Overlay(*read, wanted);
-  // The window's own checks, in its order and with its messages.
-  if (auto refusal = CheckSettings(SnapshotOf(merged))) {
-    return end(BoardStatus::Refused, QStringLiteral("refused: ") + refusal->message);
-  }
-  const auto record = EncodeParameterRecord(ParametersOf(merged));
-  if (!record) {
-    return end(BoardStatus::Refused,
-               QStringLiteral("refused: ") + RecordRefusalMessage(record.Error()));
-  }
-  const QJsonObject written = ViewOfRecord(*DecodeParameterRecord(*record));
-  if (const QStringList dropped = UncarriedFields(wanted, written); !dropped.isEmpty()) {
-    return end(BoardStatus::Refused,
-               QStringLiteral("refused: the settings of work mode %1 do not carry %2; nothing "
-                              "was written")
-                   .arg(written.value(QStringLiteral("workMode")).toString(),
-                        dropped.join(QStringLiteral(", "))));
-  }
-  report.diff = DiffSettings(current, written);
+  const Result<RecordToWrite, QString> write = RecordFor(*read, wanted);
+  if (!write) return end(BoardStatus::Refused, write.Error());
+  report.diff = DiffSettings(current, write->written);
   if (report.diff.empty()) {
     console.Out(label + QStringLiteral(": unchanged"));
     return end(BoardStatus::Unchanged);
@@ -156,28 +199,8 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
     report.error = QStringLiteral("not confirmed at the terminal; nothing was written");
     return report;
   }
-  if (contradicted()) return end(BoardStatus::Failed, TwoAnswersMessage(target.ip));
-  if (!channel.Tell(target.ip, *record)) {
-    return end(BoardStatus::Failed, QStringLiteral("the record could not be sent"));
-  }
-  terminal.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
-  const ReadResult back =
-      ReadAfterRestart(channel, target.ip, kRestartLimitMs, [&](const DecodedParameters& held) {
-        return DiffSettings(written, ViewOfRecord(held)).empty();
-      });
-  if (!back) return end(BoardStatus::Failed, back.Error());
-  const std::vector<FieldChange> differing = DiffSettings(written, ViewOfRecord(*back));
-  if (!differing.empty()) {
-    console.Out(label + QStringLiteral(": failed: what it holds now differs from what was "
-                                       "written (written -> read back):"));
-    for (const QString& line : ChangeLines(differing)) console.Out(QStringLiteral("  ") + line);
-    report.diff = differing;
-    report.status = BoardStatus::Failed;
-    report.error = QStringLiteral("what it holds now differs from what was written");
-    return report;
-  }
-  console.Out(label + QStringLiteral(": changed and verified"));
-  return end(BoardStatus::Changed);
+  WriteAndVerify(channel, target, *write, report, console, terminal);
+  return report;
 }
 
 QList<QCommandLineOption> ApplyOptions() {
