@@ -61,12 +61,7 @@ void DeviceLink::ReadArrivals() {
     std::unique_lock lock(arrivalsLock_);
     room_.wait(lock, [this] { return stopping_ || incoming_.size() < kMaxQueued; });
     if (stopping_) return;
-    const int read = batch_.Read(
-        socket, static_cast<int>(kMaxQueued - incoming_.size()), [this](const BatchedDatagram& d) {
-          if (d.size == 0) return;
-          incoming_.push_back({QByteArray(d.data, static_cast<qsizetype>(d.size)),
-                               DottedText(d.sender), d.interfaceIndex});
-        });
+    const int read = ReadBatchInto(incoming_, socket, kMaxQueued - incoming_.size());
     lock.unlock();
     if (read > 0 && !told_.exchange(true)) {
       QMetaObject::invokeMethod(this, &DeviceLink::Turn, Qt::QueuedConnection);
@@ -77,19 +72,21 @@ void DeviceLink::ReadArrivals() {
 void DeviceLink::TakeArrivals(bool readNow) {
   std::lock_guard lock(arrivalsLock_);
   told_ = false;  // what comes after this is told again
-  if (readNow) {
-    batch_.Read(socket_.socketDescriptor(), static_cast<int>(kMaxQueued - incoming_.size()),
-                [this](const BatchedDatagram& d) {
-                  if (d.size == 0) return;
-                  incoming_.push_back({QByteArray(d.data, static_cast<qsizetype>(d.size)),
-                                       DottedText(d.sender), d.interfaceIndex});
-                });
-  }
+  if (readNow) ReadBatchInto(incoming_, socket_.socketDescriptor(), kMaxQueued - incoming_.size());
   while (!incoming_.empty() && queue_.size() < kMaxQueued) {
     queue_.push_back(std::move(incoming_.front()));
     incoming_.pop_front();
   }
   room_.notify_one();
+}
+
+int DeviceLink::ReadBatchInto(std::deque<Received>& into, qintptr socket, size_t room) {
+  return batch_.Read(socket, static_cast<int>(room), [&into](const BatchedDatagram& d) {
+    // An empty datagram is no board's answer.
+    if (d.size == 0) return;
+    into.push_back({QByteArray(d.data, static_cast<qsizetype>(d.size)), DottedText(d.sender),
+                    d.interfaceIndex});
+  });
 }
 
 bool DeviceLink::ArrivalsWaiting() {
@@ -185,13 +182,7 @@ int DeviceLink::Read(int limit) {
   // Bounded: what does not fit waits in the socket until the queue has been handed on.
   const int room = static_cast<int>(std::min<size_t>(
       static_cast<size_t>(limit), kMaxQueued - std::min(kMaxQueued, queue_.size())));
-  const int batched =
-      batch_.Read(socket_.socketDescriptor(), room, [this](const BatchedDatagram& d) {
-        if (d.size > 0) {
-          queue_.push_back({QByteArray(d.data, static_cast<qsizetype>(d.size)),
-                            DottedText(d.sender), d.interfaceIndex});
-        }
-      });
+  const int batched = ReadBatchInto(queue_, socket_.socketDescriptor(), static_cast<size_t>(room));
   if (batched >= 0) {
     // The socket is read past Qt, which stops watching it until a read of its own: once the
     // socket is empty, one such read lets it watch again (and takes whatever came meanwhile).

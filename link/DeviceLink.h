@@ -93,6 +93,9 @@ class DeviceLink : public QObject, public CommandLink {
     QString sender;
     int interfaceIndex;
   };
+  // One batched read of the socket into a queue (the reader's or the window's), at most room
+  // datagrams; what DatagramBatch::Read returns.
+  int ReadBatchInto(std::deque<Received>& into, qintptr socket, size_t room);
 
   QUdpSocket socket_;
   bool bound_ = false;
