@@ -96,8 +96,8 @@ void MainScreen::Listen(DeviceLink& link) {
   QObject::connect(
       &link, &DeviceLink::DatagramReceived,
       [this](const QByteArray& bytes, const QString& sender) { HandleDatagram(bytes, sender); });
-  QObject::connect(&link, &DeviceLink::BatchStarted, &devices, &DeviceListPanel::HoldRows);
-  QObject::connect(&link, &DeviceLink::BatchEnded, &devices, &DeviceListPanel::EndOfBatch);
+  QObject::connect(&link, &DeviceLink::BatchStarted, &devices, &BoardListPanel::HoldRows);
+  QObject::connect(&link, &DeviceLink::BatchEnded, &devices, &BoardListPanel::EndOfBatch);
 }
 
 void MainScreen::HandleDatagram(const QByteArray& bytes, const QString& sender) const {

@@ -3,9 +3,8 @@
 #include <QByteArray>
 #include <functional>
 
+#include "boardpanel/BoardListPanel.h"
 #include "boards/BoardList.h"
-#include "devicelist/DeviceListPanel.h"
-#include "fleet/SearchTargets.h"
 #include "help/HelpLinks.h"
 #include "http/HttpGetPanel.h"
 #include "link/CommandLink.h"
@@ -15,6 +14,7 @@
 #include "maintenance/MaintenanceMenu.h"
 #include "mqtt/MqttTools.h"
 #include "operator/Operator.h"
+#include "search/SearchTargets.h"
 #include "settings/HostAddresses.h"
 #include "settings/SettingsForm.h"
 #include "settings/SettingsWriter.h"
@@ -59,7 +59,7 @@ class MainScreen {
   MainWindow window;
   ReplyDispatcher replies;
   BoardList boards;  // the one current board is its selected row
-  DeviceListPanel devices;
+  BoardListPanel devices;
   SettingsForm form;
   SettingsWriter writer;
   MaintenanceMenu maintenance;

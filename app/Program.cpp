@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fleet/Discovery.h"
+#include "search/Discovery.h"
 
 namespace quorvane {
 

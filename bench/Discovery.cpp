@@ -28,10 +28,10 @@
 
 #include "app/MainScreen.h"
 #include "bench/Pairs.h"
-#include "fleet/Discovery.h"
 #include "link/DeviceLink.h"
 #include "link/ReceiveBuffer.h"
 #include "mqtt/TimeStamps.h"
+#include "search/Discovery.h"
 #include "settings/SystemHostAddresses.h"
 
 using namespace quorvane;

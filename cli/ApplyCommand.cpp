@@ -7,14 +7,14 @@
 #include "cli/Searching.h"
 #include "cli/SettingsText.h"
 #include "cli/Terminal.h"
-#include "fleet/AddressList.h"
-#include "fleet/BoardIdentity.h"
-#include "fleet/SettingsDiff.h"
-#include "fleet/SettingsFile.h"
-#include "fleet/SettingsReader.h"
-#include "fleet/SettingsView.h"
-#include "fleet/SharedLink.h"
+#include "conversation/BoardIdentity.h"
+#include "conversation/SettingsReader.h"
+#include "conversation/SharedLink.h"
 #include "link/SearchAnswer.h"
+#include "search/AddressList.h"
+#include "settingsjson/SettingsDiff.h"
+#include "settingsjson/SettingsFile.h"
+#include "settingsjson/SettingsJson.h"
 #include "text/GbkText.h"
 #include "text/PrintableText.h"
 
@@ -104,7 +104,7 @@ Result<RecordToWrite, QString> RecordFor(const DecodedParameters& held, const QJ
   }
   const auto record = EncodeParameterRecord(ParametersOf(merged));
   if (!record) return Failed(QStringLiteral("refused: ") + RecordRefusalMessage(record.Error()));
-  const QJsonObject written = ViewOfRecord(*DecodeParameterRecord(*record));
+  const QJsonObject written = JsonOfRecord(*DecodeParameterRecord(*record));
   if (const QStringList dropped = UncarriedFields(wanted, written); !dropped.isEmpty()) {
     return Failed(QStringLiteral("refused: the settings of work mode %1 do not carry %2; nothing "
                                  "was written")
@@ -131,10 +131,10 @@ void WriteAndVerify(BoardChannel& channel, const Target& target, const RecordToW
   terminal.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
   const ReadResult back =
       ReadAfterRestart(channel, target.ip, kRestartLimitMs, [&](const DecodedParameters& held) {
-        return DiffSettings(write.written, ViewOfRecord(held)).empty();
+        return DiffSettings(write.written, JsonOfRecord(held)).empty();
       });
   if (!back) return fail(back.Error());
-  const std::vector<FieldChange> differing = DiffSettings(write.written, ViewOfRecord(*back));
+  const std::vector<FieldChange> differing = DiffSettings(write.written, JsonOfRecord(*back));
   if (!differing.empty()) {
     console.Out(label + QStringLiteral(": failed: what it holds now differs from what was "
                                        "written (written -> read back):"));
@@ -176,7 +176,7 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
   // Another record from the same address, before anything is decided on the first one.
   if (channel.Contradicted(target.ip))
     return end(BoardStatus::Failed, TwoAnswersMessage(target.ip));
-  const QJsonObject current = ViewOfRecord(*read);
+  const QJsonObject current = JsonOfRecord(*read);
   if (HoldsAll(current, wanted)) {
     console.Out(label + QStringLiteral(": unchanged"));
     return end(BoardStatus::Unchanged);

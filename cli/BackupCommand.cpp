@@ -9,12 +9,12 @@
 #include "cli/Commands.h"
 #include "cli/Report.h"
 #include "cli/Searching.h"
+#include "conversation/SettingsReader.h"
+#include "conversation/SharedLink.h"
 #include "files/WholeFile.h"
-#include "fleet/BoardJson.h"
-#include "fleet/SettingsFile.h"
-#include "fleet/SettingsReader.h"
-#include "fleet/SettingsView.h"
-#include "fleet/SharedLink.h"
+#include "settingsjson/BoardJson.h"
+#include "settingsjson/SettingsFile.h"
+#include "settingsjson/SettingsJson.h"
 #include "text/GbkText.h"
 
 namespace quorvane {
@@ -102,7 +102,7 @@ BackedUp BackUpBoard(const ListedBoard& board, const QString& path, SharedLink& 
                 QStringLiteral("; nothing was saved for it"));
     return {report};
   }
-  const QJsonObject settings = ViewOfRecord(*read);
+  const QJsonObject settings = JsonOfRecord(*read);
   if (!WriteWhole(path, SettingsFileText(BoardJson(board), settings), console, Sync::Later)) {
     report.status = BoardStatus::Failed;
     report.error = QStringLiteral("its file could not be written");

@@ -4,7 +4,7 @@
 #include <QThread>
 #include <cmath>
 
-#include "fleet/AddressList.h"
+#include "search/AddressList.h"
 #include "text/GbkText.h"
 #include "text/PrintableText.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/Console.h"
-#include "fleet/BoardChannel.h"
+#include "conversation/BoardChannel.h"
 
 namespace quorvane {
 

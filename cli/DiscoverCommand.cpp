@@ -3,7 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Searching.h"
-#include "fleet/BoardJson.h"
+#include "settingsjson/BoardJson.h"
 #include "text/GbkText.h"
 #include "text/PrintableText.h"
 #include "text/TextColumns.h"

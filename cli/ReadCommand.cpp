@@ -3,8 +3,8 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/SettingsText.h"
-#include "fleet/SettingsReader.h"
-#include "fleet/SettingsView.h"
+#include "conversation/SettingsReader.h"
+#include "settingsjson/SettingsJson.h"
 
 namespace quorvane {
 
@@ -45,7 +45,7 @@ int RunRead(const QStringList& args, Console& console) {
     console.Err(TwoAnswersMessage(*ip));
     return kFailed;
   }
-  const QJsonObject view = ViewOfRecord(*read);
+  const QJsonObject view = JsonOfRecord(*read);
   if (parser.isSet(QStringLiteral("json"))) {
     const QJsonObject board{{QStringLiteral("address"), QString::fromStdString(*ip)}};
     console.Out(QString::fromUtf8(SettingsFileText(board, view)).trimmed());

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <map>
 
-#include "fleet/SettingsView.h"
+#include "settingsjson/SettingsJson.h"
 
 namespace quorvane {
 

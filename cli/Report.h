@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/Console.h"
-#include "fleet/SettingsDiff.h"
+#include "settingsjson/SettingsDiff.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 #include "cli/Searching.h"
 
 #include "cli/CommandLine.h"
-#include "fleet/Discovery.h"
+#include "search/Discovery.h"
 
 #include <algorithm>
 

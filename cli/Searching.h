@@ -8,8 +8,8 @@
 
 #include "boards/BoardList.h"
 #include "cli/Console.h"
-#include "fleet/SearchTargets.h"
 #include "link/DeviceLink.h"
+#include "search/SearchTargets.h"
 
 namespace quorvane {
 

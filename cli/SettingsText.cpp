@@ -1,6 +1,6 @@
 #include "cli/SettingsText.h"
 
-#include "fleet/SettingFields.h"
+#include "settingsjson/SettingFields.h"
 
 namespace quorvane {
 

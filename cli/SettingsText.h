@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "fleet/SettingsDiff.h"
-#include "fleet/SettingsFile.h"
+#include "settingsjson/SettingsDiff.h"
+#include "settingsjson/SettingsFile.h"
 
 namespace quorvane {
 

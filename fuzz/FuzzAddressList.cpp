@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <set>
 
-#include "fleet/AddressList.h"
 #include "link/Ipv4Text.h"
+#include "search/AddressList.h"
 
 using namespace quorvane;
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fleet/JsonKeys.h"
-#include "fleet/SettingsFile.h"
-#include "fleet/SettingsView.h"
+#include "settingsjson/JsonKeys.h"
+#include "settingsjson/SettingsFile.h"
+#include "settingsjson/SettingsJson.h"
 
 using namespace quorvane;
 

@@ -75,7 +75,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   resize(kOuterSize);
   content_ = new QWidget;
   content_->setObjectName(QStringLiteral("controls"));
-  BuildDeviceListPanel();
+  BuildBoardListPanel();
   BuildPowerAndAddressPanel();
   BuildWorkModePanel();
   BuildPages();
@@ -127,7 +127,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   }
 }
 
-void MainWindow::BuildDeviceListPanel() {
+void MainWindow::BuildBoardListPanel() {
   AT(分组框1, Group(content_, QString()), 8, 8, 984, 216);
   AT(超级列表框1, new ReportListView(分组框1), 16, 23, 640, 192);
   AT(寻找按钮, new QPushButton(QStringLiteral("寻找设备"), 分组框1), 681, 49, 120, 48);

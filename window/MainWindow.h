@@ -165,7 +165,7 @@ class MainWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void BuildDeviceListPanel();
+  void BuildBoardListPanel();
   void BuildPowerAndAddressPanel();
   void BuildWorkModePanel();
   void BuildPages();

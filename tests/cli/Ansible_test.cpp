@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "fleet/SettingFields.h"
+#include "settingsjson/SettingFields.h"
 #include "tests/cli/RunCli.h"
 #include "tests/support/TwoLinks.h"
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "fleet/SettingsFile.h"
-#include "fleet/SettingsView.h"
+#include "settingsjson/SettingsFile.h"
+#include "settingsjson/SettingsJson.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/cli/RunCli.h"
 #include "tests/support/Printers.h"
@@ -238,7 +238,7 @@ TEST_F(FleetCli, BackupSavesEveryBoardThatAnswersAndNamesTheSilentOne) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const SettingsResult parsed = ParseSettingsFile(file.readAll());
     ASSERT_TRUE(parsed) << parsed.Error().toStdString();
-    EXPECT_EQ(parsed->settings, ViewOfRecord(*DecodeParameterRecord(DefaultRecordFor(mode, ""))))
+    EXPECT_EQ(parsed->settings, JsonOfRecord(*DecodeParameterRecord(DefaultRecordFor(mode, ""))))
         << id.toStdString();
   }
   QFile index(QDir(out).filePath(QStringLiteral("index.json")));

@@ -1,6 +1,6 @@
 // Asking one board over the real link, with hand-made boards on loopback addresses, inside a
 // private network namespace.
-#include "fleet/BoardChannel.h"
+#include "conversation/BoardChannel.h"
 
 #include <gtest/gtest.h>
 #include <QNetworkDatagram>

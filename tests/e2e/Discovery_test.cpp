@@ -118,7 +118,7 @@ TEST(DiscoveryOfMany, ASearchClearsTheOldRowsBeforeAnyNewAnswerIsListed) {
   const auto check = [&](const char* event) {
     events.push_back(event);
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
-      if (!list.topLevelItem(row)->text(DeviceListPanel::kId).startsWith(QStringLiteral("New"))) {
+      if (!list.topLevelItem(row)->text(BoardListPanel::kId).startsWith(QStringLiteral("New"))) {
         ++mixed;
       }
     }
@@ -132,7 +132,7 @@ TEST(DiscoveryOfMany, ASearchClearsTheOldRowsBeforeAnyNewAnswerIsListed) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         return list.topLevelItemCount() == kBoards &&
-               list.topLevelItem(kBoards - 1)->text(DeviceListPanel::kId).startsWith(u"New");
+               list.topLevelItem(kBoards - 1)->text(BoardListPanel::kId).startsWith(u"New");
       },
       5000));
   ASSERT_FALSE(events.empty());

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "devicelist/DeviceListPanel.h"
+#include "boardpanel/BoardListPanel.h"
 #include "link/SearchAnswer.h"
 #include "tests/support/LiveScreen.h"
 #include "tools/boardsim/BoardSimulator.h"

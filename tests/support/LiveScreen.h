@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/MainScreen.h"
-#include "fleet/Discovery.h"
 #include "link/DeviceLink.h"
 #include "operator/ScriptedOperator.h"
+#include "search/Discovery.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHostAddresses.h"
 #include "tests/support/ListClicks.h"

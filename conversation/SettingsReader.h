@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/Result.h"
-#include "fleet/BoardChannel.h"
+#include "conversation/BoardChannel.h"
 #include "settings/ParameterRecord.h"
 
 namespace quorvane {

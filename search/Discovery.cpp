@@ -1,4 +1,4 @@
-#include "fleet/Discovery.h"
+#include "search/Discovery.h"
 
 #include <QEventLoop>
 #include <QNetworkInterface>

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "boards/BoardList.h"
-#include "fleet/SearchTargets.h"
 #include "link/DeviceLink.h"
+#include "search/SearchTargets.h"
 
 namespace quorvane {
 

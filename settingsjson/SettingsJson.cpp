@@ -1,10 +1,10 @@
-#include "fleet/SettingsView.h"
+#include "settingsjson/SettingsJson.h"
 
 #include <QJsonValue>
 #include <algorithm>
 
-#include "fleet/SettingFields.h"
 #include "link/Ipv4Text.h"
+#include "settingsjson/SettingFields.h"
 #include "text/Gbk.h"
 #include "text/GbkText.h"
 #include "text/SendableText.h"
@@ -141,7 +141,7 @@ std::optional<QString> CheckValue(const SettingField& field, const QJsonValue& v
 
 }  // namespace
 
-QJsonObject ViewOfRecord(const DecodedParameters& record) {
+QJsonObject JsonOfRecord(const DecodedParameters& record) {
   QJsonObject view;
   const SettingsSnapshot form = SnapshotOf(record);
   for (const SettingField& field : kSettingFields) {
@@ -232,7 +232,7 @@ QStringList FieldsNoBoardWouldCarry(const QJsonObject& wanted) {
   open.customIdEnabled = true;
   open.addressesPresent = true;
   open.modeFieldsPresent = true;
-  return UncarriedFields(wanted, ViewOfRecord(Overlay(open, wanted)));
+  return UncarriedFields(wanted, JsonOfRecord(Overlay(open, wanted)));
 }
 
 }  // namespace quorvane

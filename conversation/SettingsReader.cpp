@@ -1,4 +1,4 @@
-#include "fleet/SettingsReader.h"
+#include "conversation/SettingsReader.h"
 
 #include <QByteArray>
 

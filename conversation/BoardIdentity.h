@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/Result.h"
-#include "fleet/BoardChannel.h"
+#include "conversation/BoardChannel.h"
 
 namespace quorvane {
 

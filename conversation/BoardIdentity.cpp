@@ -1,4 +1,4 @@
-#include "fleet/BoardIdentity.h"
+#include "conversation/BoardIdentity.h"
 
 #include "link/SearchAnswer.h"
 

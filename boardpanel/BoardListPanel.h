@@ -19,7 +19,7 @@ namespace quorvane {
 // The device list on screen, a thin view of the BoardList: a search empties it, search answers
 // fill it, clicks select, and a left click reads the clicked board. The list's selection and the
 // model's are one: whichever changes, the other follows.
-class DeviceListPanel : public QObject, private BoardListListener {
+class BoardListPanel : public QObject, private BoardListListener {
   Q_OBJECT
  public:
   enum Column { kInfo = 0, kIp = 1, kId = 2, kVersion = 3, kProhibit = 4 };
@@ -29,9 +29,9 @@ class DeviceListPanel : public QObject, private BoardListListener {
   using Search = std::function<bool()>;
 
   // Gives the list its column captions.
-  DeviceListPanel(ReportListView& list, QPushButton& findButton, BoardList& boards,
-                  CommandLink& link, Operator& person, Search search);
-  ~DeviceListPanel() override;
+  BoardListPanel(ReportListView& list, QPushButton& findButton, BoardList& boards,
+                 CommandLink& link, Operator& person, Search search);
+  ~BoardListPanel() override;
 
   // Search answers become rows.
   void AttachReactions(ReplyDispatcher& replies);

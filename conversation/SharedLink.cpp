@@ -1,4 +1,4 @@
-#include "fleet/SharedLink.h"
+#include "conversation/SharedLink.h"
 
 namespace quorvane {
 

@@ -1,9 +1,9 @@
-#include "fleet/SettingsDiff.h"
+#include "settingsjson/SettingsDiff.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "fleet/SettingFields.h"
+#include "settingsjson/SettingFields.h"
 
 namespace quorvane {
 

@@ -1,13 +1,13 @@
-#include "fleet/SettingsView.h"
+#include "settingsjson/SettingsJson.h"
 
 #include <gtest/gtest.h>
 #include <QJsonDocument>
 
-#include "fleet/BoardJson.h"
-#include "fleet/JsonKeys.h"
-#include "fleet/SettingFields.h"
-#include "fleet/SettingsDiff.h"
-#include "fleet/SettingsFile.h"
+#include "settingsjson/BoardJson.h"
+#include "settingsjson/JsonKeys.h"
+#include "settingsjson/SettingFields.h"
+#include "settingsjson/SettingsDiff.h"
+#include "settingsjson/SettingsFile.h"
 #include "tests/support/Printers.h"
 
 namespace quorvane {
@@ -53,10 +53,10 @@ const Mapping kMappings[] = {
          "customIdEnabled": true, "customId": {"gbkHex": "41ffff"}})"},
 };
 
-TEST(SettingsView, EachModeMapsToItsFieldsAndBackToTheSameRecord) {
+TEST(SettingsJson, EachModeMapsToItsFieldsAndBackToTheSameRecord) {
   for (const Mapping& m : kMappings) {
     const QJsonObject view = Json(m.view);
-    EXPECT_EQ(ViewOfRecord(*DecodeParameterRecord(m.record)), view) << m.record;
+    EXPECT_EQ(JsonOfRecord(*DecodeParameterRecord(m.record)), view) << m.record;
     if (std::string_view(m.record).find('\xff') != std::string_view::npos) continue;
     EXPECT_EQ(CheckWanted(view), std::nullopt) << m.view;
     // From the view alone, over nothing the board said.
@@ -64,7 +64,7 @@ TEST(SettingsView, EachModeMapsToItsFieldsAndBackToTheSameRecord) {
   }
 }
 
-TEST(SettingsView, CarriesOnlyWhatTheRecordHolds) {
+TEST(SettingsJson, CarriesOnlyWhatTheRecordHolds) {
   const struct {
     const char* record;
     const char* view;
@@ -81,11 +81,11 @@ TEST(SettingsView, CarriesOnlyWhatTheRecordHolds) {
            "customIdEnabled": false})"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ViewOfRecord(*DecodeParameterRecord(c.record)), Json(c.view)) << c.record;
+    EXPECT_EQ(JsonOfRecord(*DecodeParameterRecord(c.record)), Json(c.view)) << c.record;
   }
 }
 
-TEST(SettingsView, OverlayKeepsTheBoardsOtherValuesAndTheWindowsHeartbeatDefault) {
+TEST(SettingsJson, OverlayKeepsTheBoardsOtherValuesAndTheWindowsHeartbeatDefault) {
   const DecodedParameters board =
       *DecodeParameterRecord("parameter|2|2|1|1|K7|10,0,0,9|10,0,0,1|255,0,0,0");
   const DecodedParameters merged = Overlay(
@@ -96,7 +96,7 @@ TEST(SettingsView, OverlayKeepsTheBoardsOtherValuesAndTheWindowsHeartbeatDefault
             "parameter|2|1|1|1|K7|10,0,0,9|10,0,0,1|255,0,0,0|srv|9000|1|0|0");
 }
 
-TEST(SettingsView, SnapshotGivesTheWindowsChecksTheirMessages) {
+TEST(SettingsJson, SnapshotGivesTheWindowsChecksTheirMessages) {
   // What a board on DHCP without a custom ID reports: 0.0.0.0 three times and the placeholder
   // ID, which the window's boxes show empty.
   const DecodedParameters server =
@@ -125,7 +125,7 @@ TEST(SettingsView, SnapshotGivesTheWindowsChecksTheirMessages) {
   EXPECT_EQ(noPower->message, QStringLiteral("请设置一种上电状态！"));
 }
 
-TEST(SettingsView, CheckWantedNamesTheFirstBadField) {
+TEST(SettingsJson, CheckWantedNamesTheFirstBadField) {
   const struct {
     const char* wanted;
     const char* says;  // empty: accepted
@@ -180,7 +180,7 @@ TEST(SettingsView, CheckWantedNamesTheFirstBadField) {
   }
 }
 
-TEST(SettingsView, FieldsTheNamedModeDoesNotCarryAreFound) {
+TEST(SettingsJson, FieldsTheNamedModeDoesNotCarryAreFound) {
   struct Case {
     const char* wanted;
     QStringList refused;
@@ -268,7 +268,7 @@ TEST(SettingsDiff, HidesTheValuesOfPasswordsAndKeys) {
 }
 
 TEST(SettingsFile, ABackupFileIsASettingsFile) {
-  const QJsonObject settings = ViewOfRecord(*DecodeParameterRecord(kMappings[0].record));
+  const QJsonObject settings = JsonOfRecord(*DecodeParameterRecord(kMappings[0].record));
   const ListedBoard board{{"A01", "10.0.0.7", "2.3", true}, "eth0"};
   const SettingsResult parsed = ParseSettingsFile(SettingsFileText(BoardJson(board), settings));
   ASSERT_TRUE(parsed) << parsed.Error().toStdString();

@@ -1,4 +1,4 @@
-#include "fleet/SettingsFile.h"
+#include "settingsjson/SettingsFile.h"
 
 #include <cstdlib>
 
@@ -7,10 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include "fleet/JsonKeys.h"
-#include "fleet/SettingsView.h"
 #include "link/Ipv4Text.h"
 #include "link/SearchAnswer.h"
+#include "settingsjson/JsonKeys.h"
+#include "settingsjson/SettingsJson.h"
 
 namespace quorvane {
 

@@ -1,4 +1,4 @@
-#include "devicelist/DeviceListPanel.h"
+#include "boardpanel/BoardListPanel.h"
 
 #include <QStringList>
 #include <QThreadPool>
@@ -19,13 +19,13 @@ const QString kAllowed = QStringLiteral("允许");
 // of answers then costs one small item each, not five texts apiece.
 class BoardItem : public QTreeWidgetItem {
  public:
-  BoardItem(const DeviceListPanel& panel, int row) : panel_(panel), row_(row) {
+  BoardItem(const BoardListPanel& panel, int row) : panel_(panel), row_(row) {
     // Said outright, the list lays each row out without asking it for children.
     setFlags(flags() | Qt::ItemNeverHasChildren);
   }
 
   QVariant data(int column, int role) const override {
-    if (role == Qt::DisplayRole && column >= 0 && column < DeviceListPanel::kColumnCount) {
+    if (role == Qt::DisplayRole && column >= 0 && column < BoardListPanel::kColumnCount) {
       return panel_.CellDisplay(row_, column);
     }
     return QTreeWidgetItem::data(column, role);
@@ -34,14 +34,14 @@ class BoardItem : public QTreeWidgetItem {
   void Changed() { emitDataChanged(); }
 
  private:
-  const DeviceListPanel& panel_;
+  const BoardListPanel& panel_;
   const int row_;
 };
 
 }  // namespace
 
-DeviceListPanel::DeviceListPanel(ReportListView& list, QPushButton& findButton, BoardList& boards,
-                                 CommandLink& link, Operator& person, Search search)
+BoardListPanel::BoardListPanel(ReportListView& list, QPushButton& findButton, BoardList& boards,
+                               CommandLink& link, Operator& person, Search search)
     : list_(list), boards_(boards), link_(link), person_(person), search_(std::move(search)) {
   const struct {
     Column column;
@@ -60,29 +60,29 @@ DeviceListPanel::DeviceListPanel(ReportListView& list, QPushButton& findButton, 
   boards_.SetListener(this);
   showTimer_.setSingleShot(true);
   showTimer_.setInterval(16);
-  connect(&showTimer_, &QTimer::timeout, this, &DeviceListPanel::ShowHeldRows);
-  connect(&findButton, &QPushButton::clicked, this, &DeviceListPanel::FindDevices);
+  connect(&showTimer_, &QTimer::timeout, this, &BoardListPanel::ShowHeldRows);
+  connect(&findButton, &QPushButton::clicked, this, &BoardListPanel::FindDevices);
   // Clicks and keys change the list's selection; the model follows before the click is handled.
   connect(&list_, &QTreeWidget::itemSelectionChanged, this,
           [this] { boards_.Select(list_.SelectedRow()); });
-  connect(&list_, &ReportListView::LeftClicked, this, &DeviceListPanel::ReadSelectedDevice);
-  connect(&list_, &ReportListView::RightClicked, this, &DeviceListPanel::OnRightClick);
+  connect(&list_, &ReportListView::LeftClicked, this, &BoardListPanel::ReadSelectedDevice);
+  connect(&list_, &ReportListView::RightClicked, this, &BoardListPanel::OnRightClick);
 }
 
-DeviceListPanel::~DeviceListPanel() {
+BoardListPanel::~BoardListPanel() {
   boards_.SetListener(nullptr);
   // The rows read their cells through this panel: none may outlive it on the list.
   qDeleteAll(held_);
   list_.clear();
 }
 
-void DeviceListPanel::AttachReactions(ReplyDispatcher& replies) {
+void BoardListPanel::AttachReactions(ReplyDispatcher& replies) {
   replies.Attach(
       ReplyKind::SearchAnswer,
       [this](const std::string& text, const std::string& sender) { AddDeviceRow(text, sender); });
 }
 
-void DeviceListPanel::FindDevices() {
+void BoardListPanel::FindDevices() {
   if (!search_()) {
     person_.ShowMessage(QStringLiteral("发送失败！"));
     return;
@@ -91,13 +91,13 @@ void DeviceListPanel::FindDevices() {
   if (formReset_) formReset_();
 }
 
-void DeviceListPanel::AddDeviceRow(const std::string& text, const std::string& sender) {
+void BoardListPanel::AddDeviceRow(const std::string& text, const std::string& sender) {
   auto answer = ParseSearchAnswer(text);
   if (!answer || !ComesFromItsBoard(*answer, sender)) return;
   boards_.Add(*answer);
 }
 
-void DeviceListPanel::ReadSelectedDevice() {
+void BoardListPanel::ReadSelectedDevice() {
   const int row = SelectedRow();
   if (row < 0) return;
   const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
@@ -111,7 +111,7 @@ void DeviceListPanel::ReadSelectedDevice() {
                      "注：2x以上版本和1x的部分指令有少许修改，如果不确认是否要升级的建议不用升级"));
 }
 
-std::string DeviceListPanel::CellText(int row, int column) const {
+std::string BoardListPanel::CellText(int row, int column) const {
   if (row < 0 || row >= RowCount()) return {};
   const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
   switch (column) {
@@ -124,7 +124,7 @@ std::string DeviceListPanel::CellText(int row, int column) const {
   }
 }
 
-void DeviceListPanel::BoardsCleared(RetiredBoards&& retired) {
+void BoardListPanel::BoardsCleared(RetiredBoards&& retired) {
   qDeleteAll(held_);
   held_.clear();
   // A row is small and reads its cells from the board list: dropping thousands takes little.
@@ -140,7 +140,7 @@ void DeviceListPanel::BoardsCleared(RetiredBoards&& retired) {
   }
 }
 
-void DeviceListPanel::BoardAdded(int row) {
+void BoardListPanel::BoardAdded(int row) {
   auto* item = new BoardItem(*this, row);
   if (!holding_) {
     list_.addTopLevelItem(item);
@@ -150,11 +150,11 @@ void DeviceListPanel::BoardAdded(int row) {
   if (!showTimer_.isActive()) showTimer_.start();
 }
 
-void DeviceListPanel::EndOfBatch(bool moreWaiting) {
+void BoardListPanel::EndOfBatch(bool moreWaiting) {
   if (!moreWaiting) ShowHeldRows();
 }
 
-void DeviceListPanel::ShowHeldRows() {
+void BoardListPanel::ShowHeldRows() {
   holding_ = false;
   showTimer_.stop();
   if (held_.isEmpty()) return;
@@ -162,17 +162,17 @@ void DeviceListPanel::ShowHeldRows() {
   held_.clear();
 }
 
-QTreeWidgetItem* DeviceListPanel::ItemOf(int row) {
+QTreeWidgetItem* BoardListPanel::ItemOf(int row) {
   const int shown = list_.topLevelItemCount();
   if (row < shown) return list_.topLevelItem(row);
   return held_.value(row - shown, nullptr);
 }
 
-void DeviceListPanel::BoardChanged(int row) {
+void BoardListPanel::BoardChanged(int row) {
   if (QTreeWidgetItem* item = ItemOf(row)) static_cast<BoardItem*>(item)->Changed();
 }
 
-void DeviceListPanel::SelectionChanged(int row) {
+void BoardListPanel::SelectionChanged(int row) {
   if (row >= list_.topLevelItemCount()) ShowHeldRows();
   if (list_.SelectedRow() == row) return;
   if (row < 0) {
@@ -182,7 +182,7 @@ void DeviceListPanel::SelectionChanged(int row) {
   }
 }
 
-QString DeviceListPanel::CellDisplay(int row, int column) const {
+QString BoardListPanel::CellDisplay(int row, int column) const {
   if (row < 0 || row >= RowCount()) return {};
   const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
   switch (column) {
@@ -195,7 +195,7 @@ QString DeviceListPanel::CellDisplay(int row, int column) const {
   }
 }
 
-void DeviceListPanel::OnRightClick(const QPoint& globalPos) {
+void BoardListPanel::OnRightClick(const QPoint& globalPos) {
   if (SelectedRow() >= 0 && popup_) popup_(globalPos);
 }
 

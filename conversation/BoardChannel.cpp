@@ -1,4 +1,4 @@
-#include "fleet/BoardChannel.h"
+#include "conversation/BoardChannel.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "fleet/SharedLink.h"
+#include "conversation/SharedLink.h"
 
 namespace quorvane {
 

@@ -1,4 +1,4 @@
-#include "fleet/JsonKeys.h"
+#include "settingsjson/JsonKeys.h"
 
 #include <set>
 #include <vector>

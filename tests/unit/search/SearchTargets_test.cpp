@@ -1,4 +1,4 @@
-#include "fleet/SearchTargets.h"
+#include "search/SearchTargets.h"
 
 #include <gtest/gtest.h>
 

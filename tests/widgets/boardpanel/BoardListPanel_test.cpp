@@ -1,4 +1,4 @@
-#include "devicelist/DeviceListPanel.h"
+#include "boardpanel/BoardListPanel.h"
 
 #include "link/SearchAnswer.h"
 
@@ -10,7 +10,7 @@
 namespace quorvane {
 namespace {
 
-class DeviceList : public ScreenFixture {
+class BoardListOnScreen : public ScreenFixture {
  protected:
   QStringList Row(int row) {
     QStringList cells;
@@ -23,7 +23,7 @@ class DeviceList : public ScreenFixture {
       "注：2x以上版本和1x的部分指令有少许修改，如果不确认是否要升级的建议不用升级");
 };
 
-TEST_F(DeviceList, FindBroadcastsSsAndEmptiesTheListAndForm) {
+TEST_F(BoardListOnScreen, FindBroadcastsSsAndEmptiesTheListAndForm) {
   Receive(QStringLiteral("IP,OLD,10.0.0.9,2.0,0"));
   W().mqtt地址编辑框->setText(QStringLiteral("from an earlier board"));
   Click(W().寻找按钮);
@@ -33,7 +33,7 @@ TEST_F(DeviceList, FindBroadcastsSsAndEmptiesTheListAndForm) {
   EXPECT_TRUE(person.boxes.empty());
 }
 
-TEST_F(DeviceList, FailedBroadcastSaysSoAndTouchesNothing) {
+TEST_F(BoardListOnScreen, FailedBroadcastSaysSoAndTouchesNothing) {
   Receive(QStringLiteral("IP,A01,10.0.0.2,2.3,0"));
   W().mqtt地址编辑框->setText(QStringLiteral("kept"));
   W().上电开单选框->setChecked(true);
@@ -47,7 +47,7 @@ TEST_F(DeviceList, FailedBroadcastSaysSoAndTouchesNothing) {
   EXPECT_TRUE(W().上电开单选框->isChecked());
 }
 
-TEST_F(DeviceList, FindSearchesEveryNetworkAndFailsOnlyWhenNoSearchLeft) {
+TEST_F(BoardListOnScreen, FindSearchesEveryNetworkAndFailsOnlyWhenNoSearchLeft) {
   machine = {{"lo", true, true, {}},
              {"eth0", true, false, {"192.168.7.255"}},
              {"wlan0", true, false, {"10.1.255.255"}},
@@ -70,7 +70,7 @@ TEST_F(DeviceList, FindSearchesEveryNetworkAndFailsOnlyWhenNoSearchLeft) {
   EXPECT_EQ(Rows(), 1);
 }
 
-TEST_F(DeviceList, SearchAnswersBecomeRowsInArrivalOrder) {
+TEST_F(BoardListOnScreen, SearchAnswersBecomeRowsInArrivalOrder) {
   Receive(QStringLiteral("IP,A01,192.168.1.50,2.3,1"));
   Receive(QStringLiteral("IP,B02,192.168.1.51"));
   Receive(QStringLiteral("IP,C03,192.168.1.52,2.0,0"));
@@ -93,16 +93,16 @@ TEST_F(DeviceList, SearchAnswersBecomeRowsInArrivalOrder) {
   EXPECT_EQ(screen->devices.SelectedRow(), -1);
 }
 
-TEST_F(DeviceList, CellsKeepTheBytesTheBoardSent) {
+TEST_F(BoardListOnScreen, CellsKeepTheBytesTheBoardSent) {
   const QByteArray id("\xC9\xE8\xB1\xB8\xFF\xFF");  // "设备" and a pair that is not GBK
   ReceiveBytes("IP," + id + ",10.0.0.7, 2.5 ");
   ASSERT_EQ(Rows(), 1);
-  EXPECT_EQ(screen->devices.CellText(0, DeviceListPanel::kId), id.toStdString());
-  EXPECT_EQ(screen->devices.CellText(0, DeviceListPanel::kVersion), " 2.5 ");
+  EXPECT_EQ(screen->devices.CellText(0, BoardListPanel::kId), id.toStdString());
+  EXPECT_EQ(screen->devices.CellText(0, BoardListPanel::kVersion), " 2.5 ");
   EXPECT_TRUE(W().超级列表框1->topLevelItem(0)->text(2).startsWith(QStringLiteral("设备")));
 }
 
-TEST_F(DeviceList, LeftClickReadsBoardsOfVersionTwoOrHigher) {
+TEST_F(BoardListOnScreen, LeftClickReadsBoardsOfVersionTwoOrHigher) {
   struct Case {
     const char* version;
     bool read;
@@ -131,7 +131,7 @@ TEST_F(DeviceList, LeftClickReadsBoardsOfVersionTwoOrHigher) {
   }
 }
 
-TEST_F(DeviceList, ClickOnTheSelectedRowReadsAgainAndEmptySpaceDoesNothing) {
+TEST_F(BoardListOnScreen, ClickOnTheSelectedRowReadsAgainAndEmptySpaceDoesNothing) {
   Show();
   Receive(QStringLiteral("IP,A,127.0.0.2,2.3"));
   Receive(QStringLiteral("IP,B,127.0.0.3,2.3"));
@@ -146,7 +146,7 @@ TEST_F(DeviceList, ClickOnTheSelectedRowReadsAgainAndEmptySpaceDoesNothing) {
   EXPECT_TRUE(person.boxes.empty());
 }
 
-TEST_F(DeviceList, RightClickAsksForThePopupOnlyWithASelectedRow) {
+TEST_F(BoardListOnScreen, RightClickAsksForThePopupOnlyWithASelectedRow) {
   Show();
   int popups = 0;
   screen->devices.SetPopupRequest([&](const QPoint&) { ++popups; });
@@ -159,7 +159,7 @@ TEST_F(DeviceList, RightClickAsksForThePopupOnlyWithASelectedRow) {
   EXPECT_TRUE(link.sent.empty());  // a right click reads nothing
 }
 
-TEST_F(DeviceList, ARightClickOpensTheMaintenanceMenuOnTheClickedRow) {
+TEST_F(BoardListOnScreen, ARightClickOpensTheMaintenanceMenuOnTheClickedRow) {
   Show();
   Receive(QStringLiteral("IP,A01,10.0.0.2,2.3,0"));
   Receive(QStringLiteral("IP,厨房,10.0.0.3,2.3,1"));
@@ -171,7 +171,7 @@ TEST_F(DeviceList, ARightClickOpensTheMaintenanceMenuOnTheClickedRow) {
   EXPECT_EQ(screen->boards.SelectedAddress(), "10.0.0.3");
 }
 
-TEST_F(DeviceList, TheListAndItsCellsAreBounded) {
+TEST_F(BoardListOnScreen, TheListAndItsCellsAreBounded) {
   const std::string longCell(kMaxSearchCellBytes + 1, 'x');
   ReceiveBytes(QByteArray::fromStdString("IP," + longCell + ",10.0.0.1,2.3"));
   ReceiveBytes(QByteArray::fromStdString("IP,A,10.0.0.1," + longCell));
@@ -191,7 +191,7 @@ TEST_F(DeviceList, TheListAndItsCellsAreBounded) {
   EXPECT_EQ(Rows(), 1);
 }
 
-TEST_F(DeviceList, ARowNeedsAPlainAddressAndItsOwnSender) {
+TEST_F(BoardListOnScreen, ARowNeedsAPlainAddressAndItsOwnSender) {
   const struct {
     const char* text;
     const char* from;  // "" when the sender is unknown
@@ -217,7 +217,7 @@ TEST_F(DeviceList, ARowNeedsAPlainAddressAndItsOwnSender) {
   EXPECT_EQ(ids, expected);
 }
 
-TEST_F(DeviceList, AnyDatagramIsHandledWithoutHarm) {
+TEST_F(BoardListOnScreen, AnyDatagramIsHandledWithoutHarm) {
   std::mt19937 random(11);
   auto noise = [&](qsizetype size, const QByteArray& prefix) {
     QByteArray bytes = prefix;
@@ -232,9 +232,9 @@ TEST_F(DeviceList, AnyDatagramIsHandledWithoutHarm) {
   ReceiveBytes(QByteArray("IP,Z,127.0.0.9,2.0\x81", 19));  // lead byte at the very end
   // Whatever was listed has exactly the received bytes in its cells.
   for (int row = 0; row < Rows(); ++row) {
-    EXPECT_FALSE(screen->devices.CellText(row, DeviceListPanel::kIp).empty());
+    EXPECT_FALSE(screen->devices.CellText(row, BoardListPanel::kIp).empty());
   }
-  EXPECT_EQ(screen->devices.CellText(Rows() - 1, DeviceListPanel::kVersion), "2.0\x81");
+  EXPECT_EQ(screen->devices.CellText(Rows() - 1, BoardListPanel::kVersion), "2.0\x81");
   EXPECT_TRUE(person.boxes.empty());
 }
 

@@ -1,6 +1,6 @@
-#include "fleet/BoardJson.h"
+#include "settingsjson/BoardJson.h"
 
-#include "fleet/SettingsView.h"
+#include "settingsjson/SettingsJson.h"
 
 namespace quorvane {
 

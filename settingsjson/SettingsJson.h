@@ -13,7 +13,7 @@ namespace quorvane {
 // A board's settings as named values (see SettingFields.h): the fields its record carries and
 // nothing else. Enumerations are spelt by name, flags are booleans, texts are strings; a text
 // whose GBK bytes have no Unicode form is {"gbkHex": "..."} so that a backup loses nothing.
-QJsonObject ViewOfRecord(const DecodedParameters& record);
+QJsonObject JsonOfRecord(const DecodedParameters& record);
 
 // A text from a board as JSON: a string, or {"gbkHex": "..."} when its bytes are not GBK.
 QJsonValue GbkTextValue(const std::string& gbk);
@@ -32,7 +32,7 @@ std::optional<QString> CheckWanted(const QJsonObject& wanted);
 // unless enabled) with the wanted ones put in place. The wanted values have passed CheckWanted.
 DecodedParameters Overlay(DecodedParameters current, const QJsonObject& wanted);
 
-// The wanted fields that settings written as `written` (a ViewOfRecord) do not carry: another
+// The wanted fields that settings written as `written` (a JsonOfRecord) do not carry: another
 // work mode's fields, a dynamic board's addresses, a disabled custom ID. Writing would drop
 // them without a word, so they are refused instead. In the order of the fields.
 QStringList UncarriedFields(const QJsonObject& wanted, const QJsonObject& written);

@@ -1,4 +1,4 @@
-#include "fleet/AddressList.h"
+#include "search/AddressList.h"
 
 #include <gtest/gtest.h>
 
