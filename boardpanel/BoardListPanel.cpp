@@ -111,19 +111,6 @@ void BoardListPanel::ReadSelectedDevice() {
                      "注：2x以上版本和1x的部分指令有少许修改，如果不确认是否要升级的建议不用升级"));
 }
 
-std::string BoardListPanel::CellText(int row, int column) const {
-  if (row < 0 || row >= RowCount()) return {};
-  const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
-  switch (column) {
-    case kInfo: return ToGbk(kInfoText).value_or(std::string());
-    case kIp: return board.ip;
-    case kId: return board.id;
-    case kVersion: return board.version;
-    case kProhibit: return ToGbk(board.prohibited ? kProhibited : kAllowed).value_or(std::string());
-    default: return {};
-  }
-}
-
 void BoardListPanel::BoardsCleared(RetiredBoards&& retired) {
   qDeleteAll(held_);
   held_.clear();

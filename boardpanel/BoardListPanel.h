@@ -61,8 +61,6 @@ class BoardListPanel : public QObject, private BoardListListener {
 
   int SelectedRow() const { return boards_.SelectedRow(); }
   int RowCount() const { return boards_.Count(); }
-  // The cell's GBK bytes; empty for a row or column that does not exist.
-  std::string CellText(int row, int column) const;
   // The cell as the list shows it.
   QString CellDisplay(int row, int column) const;
   void SelectRow(int row) { boards_.Select(row); }

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/Terminal.h"
+#include "settingsjson/BoardJson.h"
 #include "settingsjson/SettingsFile.h"
 #include "settingsjson/SettingsJson.h"
 #include "tests/cli/CliFixture.h"
@@ -84,12 +86,9 @@ TEST_F(FleetCli, DiscoverFindsEachBoardOnceWithTheInterfaceItAnsweredOn) {
         << "listed twice: " << all.out.toStdString();
   }
   ASSERT_EQ(byAddress.size(), 3u) << all.out.toStdString();
+  // The simulator's board as the files and --json describe a board.
   EXPECT_EQ(byAddress[QStringLiteral("10.77.1.10")],
-            (QJsonObject{{QStringLiteral("address"), QStringLiteral("10.77.1.10")},
-                         {QStringLiteral("id"), QStringLiteral("A1")},
-                         {QStringLiteral("version"), QStringLiteral("2.3")},
-                         {QStringLiteral("prohibited"), false},
-                         {QStringLiteral("interface"), QStringLiteral("qa1")}}));
+            BoardJson(ListedBoard{{"A1", "10.77.1.10", "2.3", false}, "qa1"}));
   EXPECT_EQ(byAddress[QStringLiteral("10.77.1.11")].value(QStringLiteral("prohibited")), true);
   EXPECT_EQ(byAddress[QStringLiteral("10.77.1.11")].value(QStringLiteral("interface")),
             QStringLiteral("qa1"));
@@ -895,8 +894,10 @@ TEST_F(FleetCli, TwoBackupsInOneSecondNeverShareAFolder) {
   const QDateTime now = QDateTime::currentDateTime();
   QStringList earlier;
   for (int s = 0; s < 30; ++s) {
-    const QString name = QStringLiteral("quorvane-backup-") +
-                         now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QDateTime then = now.addSecs(s);
+    const QString name =
+        BackupFolderName(LocalTime{then.date().year(), then.date().month(), then.date().day(),
+                                   then.time().hour(), then.time().minute(), then.time().second()});
     ASSERT_TRUE(QDir(dir.path()).mkdir(name));
     WriteTextFile(dir, name + QStringLiteral("/A1.json"), "site A");
     earlier << name;
@@ -1134,7 +1135,7 @@ TEST_F(FleetCli, NonFiniteNumbersAreBadInput) {
 TEST_F(FleetCli, APasswordLineLongerThan64KiBIsRefused) {
   Start({{2, 10, {}}});
   const QString board = QStringLiteral("10.77.2.10");
-  const QByteArray longest(64 * 1024, 'a');
+  const QByteArray longest(kMaxLineBytes, 'a');
   const QString tooLongFile = WriteTextFile(dir, QStringLiteral("long"), longest + "a\n");
   const QString cli = QStringLiteral(QUORVANE_CLI);
   const auto wifi = [&](const char* ssid) {

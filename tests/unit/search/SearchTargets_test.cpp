@@ -16,14 +16,14 @@ const std::vector<NetworkInterface> kMachine = {
 };
 
 TEST(SearchTargets, TheLimitedBroadcastAndEveryUpNetworkOnce) {
-  EXPECT_EQ(SearchTargets(kMachine), (std::vector<SearchTarget>{{"*", "255.255.255.255"},
+  EXPECT_EQ(SearchTargets(kMachine), (std::vector<SearchTarget>{{kAnyInterface, "255.255.255.255"},
                                                                 {"eth0", "192.168.1.255"},
                                                                 {"eth0", "10.8.0.255"},
                                                                 {"wlan0", "172.20.3.255"}}));
   EXPECT_EQ(SearchTargets(kMachine, "wlan0"),
             (std::vector<SearchTarget>{{"wlan0", "172.20.3.255"}}));
   EXPECT_EQ(SearchTargets(kMachine, "eth1"), std::vector<SearchTarget>());
-  EXPECT_EQ(SearchTargets({}), (std::vector<SearchTarget>{{"*", "255.255.255.255"}}));
+  EXPECT_EQ(SearchTargets({}), (std::vector<SearchTarget>{{kAnyInterface, "255.255.255.255"}}));
 }
 
 // Windows shows its adapters as 以太网 and WLAN; its internal names still select them.

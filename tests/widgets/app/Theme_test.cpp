@@ -28,10 +28,10 @@ class Theme : public testing::Test {
     return setup;
   }
   QString ProgramCopy() {
-    return QDir(program.path()).filePath(QStringLiteral("quorvane-theme.qss"));
+    return QDir(program.path()).filePath(QString::fromLatin1(ThemeSetup::kFileName));
   }
   QString SystemCopy() {
-    return QDir(system.path()).filePath(QStringLiteral("quorvane-theme.qss"));
+    return QDir(system.path()).filePath(QString::fromLatin1(ThemeSetup::kFileName));
   }
 };
 
@@ -63,7 +63,7 @@ class InstalledTheme : public Theme {
   QString Bin() const { return prefix.filePath(QStringLiteral("bin")); }
   QString Data() const { return prefix.filePath(QStringLiteral("share/quorvane")); }
   QString InstalledCopy() const {
-    return QDir(Data()).filePath(QStringLiteral("quorvane-theme.qss"));
+    return QDir(Data()).filePath(QString::fromLatin1(ThemeSetup::kFileName));
   }
   void SetUp() override {
     ASSERT_TRUE(QDir().mkpath(Bin()));

@@ -97,8 +97,9 @@ TEST_F(BoardListOnScreen, CellsKeepTheBytesTheBoardSent) {
   const QByteArray id("\xC9\xE8\xB1\xB8\xFF\xFF");  // "设备" and a pair that is not GBK
   ReceiveBytes("IP," + id + ",10.0.0.7, 2.5 ");
   ASSERT_EQ(Rows(), 1);
-  EXPECT_EQ(screen->devices.CellText(0, BoardListPanel::kId), id.toStdString());
-  EXPECT_EQ(screen->devices.CellText(0, BoardListPanel::kVersion), " 2.5 ");
+  const SearchAnswer& listed = screen->boards.Boards()[0].answer;
+  EXPECT_EQ(listed.id, id.toStdString());
+  EXPECT_EQ(listed.version, " 2.5 ");
   EXPECT_TRUE(W().超级列表框1->topLevelItem(0)->text(2).startsWith(QStringLiteral("设备")));
 }
 
@@ -231,10 +232,10 @@ TEST_F(BoardListOnScreen, AnyDatagramIsHandledWithoutHarm) {
   ReceiveBytes(QByteArray("IP,A\0,1.2.3.4,2.0", 17));      // NUL: only "IP,A" is the text
   ReceiveBytes(QByteArray("IP,Z,127.0.0.9,2.0\x81", 19));  // lead byte at the very end
   // Whatever was listed has exactly the received bytes in its cells.
-  for (int row = 0; row < Rows(); ++row) {
-    EXPECT_FALSE(screen->devices.CellText(row, BoardListPanel::kIp).empty());
-  }
-  EXPECT_EQ(screen->devices.CellText(Rows() - 1, BoardListPanel::kVersion), "2.0\x81");
+  const std::vector<ListedBoard>& listed = screen->boards.Boards();
+  ASSERT_EQ(listed.size(), static_cast<size_t>(Rows()));
+  for (const ListedBoard& board : listed) EXPECT_FALSE(board.answer.ip.empty());
+  EXPECT_EQ(listed.back().answer.version, "2.0\x81");
   EXPECT_TRUE(person.boxes.empty());
 }
 

@@ -21,6 +21,8 @@ class HelpLinksTest : public ScreenFixture {
   void Press(LinkLabel* link) { QTest::mousePress(link, Qt::LeftButton, {}, QPoint(5, 5)); }
 };
 
+// The answers are written out, not taken from the program's table: they are the texts the operator
+// reads, and a change to one is a change the operator sees.
 TEST_F(HelpLinksTest, EachQuestionShowsItsAnswer) {
   struct Case {
     LinkLabel* link;

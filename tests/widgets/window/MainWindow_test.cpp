@@ -13,7 +13,8 @@ namespace {
 
 class MainWindowLayout : public ScreenFixture {};
 
-// Member, its name, its kind, caption and place (x, y, w, h relative to its parent).
+// Member, its name, its kind, caption and place (x, y, w, h relative to its parent). Written out,
+// not read from the layout's code: they are the captions and places the operator sees.
 struct Placed {
   QWidget* member;
   const char* name;
