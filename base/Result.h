@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -16,8 +17,11 @@ Failure<std::decay_t<E>> Failed(E&& error) {
   return {std::forward<E>(error)};
 }
 
-// A value, or the reason there is none: what every parser and check of outside input returns.
-// Tests like an optional (`if (!result)`, `*result`); `Error()` says why when it is empty.
+// A value, or the reason there is none: what a parser whose refusal is told to someone returns
+// (a settings file, an address typed on the command line), and, as Result<void, E>, every check
+// and every step that only succeeds or fails. A parser whose refusal nobody hears (a datagram
+// that is no search answer is just not one) returns std::optional. Tests like an optional
+// (`if (!result)`, `*result`); `Error()` says why when it is empty.
 template <class T, class E>
 class [[nodiscard]] Result {
  public:
@@ -43,6 +47,23 @@ class [[nodiscard]] Result {
 
  private:
   std::variant<T, E> held_;
+};
+
+// Done, or the reason it was not: `return {};` or `return Failed(reason);`.
+template <class E>
+class [[nodiscard]] Result<void, E> {
+ public:
+  Result() = default;
+  Result(Failure<E> failure) : error_(std::move(failure.error)) {}  // NOLINT: implicit
+
+  bool HasValue() const { return !error_.has_value(); }
+  explicit operator bool() const { return HasValue(); }
+
+  // Only when it failed.
+  const E& Error() const { return *error_; }
+
+ private:
+  std::optional<E> error_;
 };
 
 }  // namespace quorvane

@@ -264,7 +264,7 @@ std::optional<Request> RequestOf(const QCommandLineParser& parser, Console& cons
     targets = AddressTargets(parser, console);
     if (!targets) return std::nullopt;
   }
-  const std::optional<Patience> patience = AnswerPatience(parser, console);
+  const Step<Patience> patience = AnswerPatience(parser, console);
   if (!patience) return std::nullopt;
   return Request{
       std::move(*file),
@@ -345,15 +345,16 @@ int RunApply(const QStringList& args, Console& console) {
   parser.addOption(
       {QStringLiteral("all"), QStringLiteral("Apply to every board the search finds.")});
   parser.addOptions(SearchOptions());
-  int exitCode = kSuccess;
-  if (!ParseCommand(parser, args,
-                    QStringLiteral("FILE (--to ADDRESS... | --all [--wait SECONDS] "
-                                   "[--interface NAME]) [--dry-run] [--yes]"),
-                    QStringLiteral("Applies the settings of FILE to boards; fields the file does "
-                                   "not name keep the board's values.\n") +
-                        kApplyDescription,
-                    console, exitCode)) {
-    return exitCode;
+  if (const Step<void> parsed = ParseCommand(
+          parser, args,
+          QStringLiteral("FILE (--to ADDRESS... | --all [--wait SECONDS] "
+                         "[--interface NAME]) [--dry-run] [--yes]"),
+          QStringLiteral("Applies the settings of FILE to boards; fields the file does "
+                         "not name keep the board's values.\n") +
+              kApplyDescription,
+          console);
+      !parsed) {
+    return parsed.Error();
   }
   console.SetJson(parser.isSet(QStringLiteral("json")));
   const bool all = parser.isSet(QStringLiteral("all"));
@@ -366,11 +367,13 @@ int RunApply(const QStringList& args, Console& console) {
   if (!CanAskOrNeedNot(request->choices, QStringLiteral("apply"), console)) return kBadInput;
   std::optional<SearchPlan> plan;
   if (all) {
-    plan = PlanSearch(parser, console, exitCode);
-    if (!plan) return exitCode;
+    Step<SearchPlan> planned = PlanSearch(parser, console);
+    if (!planned) return planned.Error();
+    plan = *std::move(planned);
   }
-  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
-  if (!link) return exitCode;
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
   if (plan) {
     const std::optional<BoardList> found = SearchBoards(*plan, *link, console);
     if (!found) return kFailed;
@@ -387,17 +390,18 @@ int RunRestore(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A file that backup wrote."));
   parser.addOptions(ApplyOptions());
-  int exitCode = kSuccess;
-  if (!ParseCommand(parser, args, QStringLiteral("FILE [--to ADDRESS...] [--dry-run] [--yes]"),
-                    QStringLiteral("Puts a backup back: apply with a backup file, to the address "
-                                   "the file names unless --to gives others. First the board at "
-                                   "each address is asked its ID by a search sent to it alone; "
-                                   "a board that is not the one the backup was taken from is "
-                                   "refused (nothing is written), unless its address was given "
-                                   "with --to, which is then written and the difference said.\n") +
-                        kApplyDescription,
-                    console, exitCode)) {
-    return exitCode;
+  if (const Step<void> parsed = ParseCommand(
+          parser, args, QStringLiteral("FILE [--to ADDRESS...] [--dry-run] [--yes]"),
+          QStringLiteral("Puts a backup back: apply with a backup file, to the address "
+                         "the file names unless --to gives others. First the board at "
+                         "each address is asked its ID by a search sent to it alone; "
+                         "a board that is not the one the backup was taken from is "
+                         "refused (nothing is written), unless its address was given "
+                         "with --to, which is then written and the difference said.\n") +
+              kApplyDescription,
+          console);
+      !parsed) {
+    return parsed.Error();
   }
   console.SetJson(parser.isSet(QStringLiteral("json")));
   if (parser.positionalArguments().size() != 1) {
@@ -423,8 +427,9 @@ int RunRestore(const QStringList& args, Console& console) {
     for (Target& target : request->targets) target.expectedId = request->file.idGbk;
   }
   if (!CanAskOrNeedNot(request->choices, QStringLiteral("restore"), console)) return kBadInput;
-  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
-  if (!link) return exitCode;
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
   return ApplyToAll(*link, request->targets, request->file.settings, request->choices, console);
 }
 

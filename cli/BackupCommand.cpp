@@ -24,12 +24,13 @@ namespace {
 // Owner-only, as they hold MQTT passwords and keys; a link planted at a file's name is
 // replaced, never written through.
 bool WriteWhole(const QString& path, const QByteArray& bytes, Console& console, Sync sync) {
-  QString why;
-  if (WriteFileWhole(path, bytes, &why, {.sync = sync, .ownerOnly = true, .replaceLink = true})) {
-    return true;
+  const Result<void, QString> written =
+      WriteFileWhole(path, bytes, {.sync = sync, .ownerOnly = true, .replaceLink = true});
+  if (!written) {
+    console.Err(
+        QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), written.Error()));
   }
-  console.Err(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), why));
-  return false;
+  return written.HasValue();
 }
 
 // A folder the user named: it may exist already, and its files are replaced board by board.
@@ -110,9 +111,9 @@ BackedUp BackUpBoard(const ListedBoard& board, const QString& path, SharedLink& 
   }
   report.more.insert(QStringLiteral("file"), QFileInfo(path).fileName());
   // Kept byte for byte, but the write checks would refuse to send it back as it is.
-  if (const std::optional<QString> why = CheckWanted(settings)) {
+  if (const Result<void, QString> checked = CheckWanted(settings); !checked) {
     report.status = BoardStatus::NotRestorable;
-    report.error = *why;
+    report.error = checked.Error();
   } else {
     report.status = BoardStatus::Saved;
   }
@@ -140,16 +141,16 @@ QByteArray IndexText(const std::vector<ListedBoard>& boards,
 // Waits until every file of the folder is on the disk; when that fails, no board counts as
 // saved.
 bool SyncBackup(const QString& out, std::vector<BoardReport>& reports, Console& console) {
-  QString why;
-  if (SyncFolder(out, &why)) return true;
+  const Result<void, QString> synced = SyncFolder(out);
+  if (synced) return true;
   console.Err(QStringLiteral("cannot write %1: the files did not reach the disk: %2")
-                  .arg(QDir::toNativeSeparators(out), why));
+                  .arg(QDir::toNativeSeparators(out), synced.Error()));
   for (BoardReport& report : reports) {
     if (report.status != BoardStatus::Saved && report.status != BoardStatus::NotRestorable) {
       continue;
     }
     report.status = BoardStatus::Failed;
-    report.error = QStringLiteral("its file may not have reached the disk: ") + why;
+    report.error = QStringLiteral("its file may not have reached the disk: ") + synced.Error();
   }
   return false;
 }
@@ -194,27 +195,29 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
                     QStringLiteral("The folder for the files (default quorvane-backup-DATE-TIME "
                                    "in the current folder)."),
                     QStringLiteral("DIR")});
-  int exitCode = kSuccess;
-  if (!ParseCommand(parser, args,
-                    QStringLiteral("[--out DIR] [--wait SECONDS] [--interface NAME] "
-                                   "[--timeout SECONDS] [--json]"),
-                    QStringLiteral("Finds the boards and saves the settings of every board of "
-                                   "firmware 2.0 or later: one settings file per board, named by "
-                                   "its ID, and index.json listing every board found and what "
-                                   "became of it. Each board is read as \"read\" does (1 s, 3 "
-                                   "times), up to 64 boards at once; the files reach the disk "
-                                   "together at the end. The exit status is 1 when any board did "
-                                   "not answer or a file could not be written."),
-                    console, exitCode)) {
-    return exitCode;
+  if (const Step<void> parsed = ParseCommand(
+          parser, args,
+          QStringLiteral("[--out DIR] [--wait SECONDS] [--interface NAME] "
+                         "[--timeout SECONDS] [--json]"),
+          QStringLiteral("Finds the boards and saves the settings of every board of "
+                         "firmware 2.0 or later: one settings file per board, named by "
+                         "its ID, and index.json listing every board found and what "
+                         "became of it. Each board is read as \"read\" does (1 s, 3 "
+                         "times), up to 64 boards at once; the files reach the disk "
+                         "together at the end. The exit status is 1 when any board did "
+                         "not answer or a file could not be written."),
+          console);
+      !parsed) {
+    return parsed.Error();
   }
   console.SetJson(parser.isSet(QStringLiteral("json")));
-  const std::optional<Patience> patience = AnswerPatience(parser, console);
-  if (!patience) return kBadInput;
-  const std::optional<SearchPlan> plan = PlanSearch(parser, console, exitCode);
-  if (!plan) return exitCode;
-  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
-  if (!link) return exitCode;
+  const Step<Patience> patience = AnswerPatience(parser, console);
+  if (!patience) return patience.Error();
+  const Step<SearchPlan> plan = PlanSearch(parser, console);
+  if (!plan) return plan.Error();
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
   const std::optional<BoardList> found = SearchBoards(*plan, *link, console);
   if (!found) return kFailed;
   const std::optional<QString> out = MadeBackupFolder(parser, clock, console);

@@ -10,8 +10,8 @@
 
 namespace quorvane {
 
-bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QString& usage,
-                  const QString& description, Console& console, int& exitCode) {
+Step<void> ParseCommand(QCommandLineParser& parser, const QStringList& args, const QString& usage,
+                        const QString& description, Console& console) {
   parser.setApplicationDescription(description);
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Shows this help."));
@@ -25,34 +25,32 @@ bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QSt
   if (!parser.parse(args)) {
     console.Err(name + QStringLiteral(": ") + parser.errorText());
     console.Err(QStringLiteral("usage: ") + name + u' ' + usage);
-    exitCode = kBadInput;
-    return false;
+    return Failed(int{kBadInput});
   }
   if (parser.isSet(help)) {
     // Qt's own usage line knows nothing of the command's shape: ours replaces it.
     console.Out(QStringLiteral("usage: ") + name + u' ' + usage);
     console.Out(parser.helpText().section(u'\n', 1));
-    exitCode = kSuccess;
-    return false;
+    return Failed(int{kSuccess});
   }
-  return true;
+  return {};
 }
 
-std::optional<std::string> BoardAddressArgument(const QString& text, Console& console) {
+Step<std::string> BoardAddressArgument(const QString& text, Console& console) {
   auto address = ParseBoardAddress(text);
   if (!address) {
     console.Err(address.Error() + QStringLiteral("; nothing was sent"));
-    return std::nullopt;
+    return Failed(int{kBadInput});
   }
   return std::move(*address);
 }
 
 namespace {
 
-// A number of seconds from 0 (or above it) up to a limit, in milliseconds; nothing after a
+// A number of seconds from 0 (or above it) up to a limit, in milliseconds; kBadInput after a
 // message when malformed.
-std::optional<int> SecondsMs(const QCommandLineParser& parser, const QString& name, int fallbackMs,
-                             bool zeroAllowed, int maxSeconds, Console& console) {
+Step<int> SecondsMs(const QCommandLineParser& parser, const QString& name, int fallbackMs,
+                    bool zeroAllowed, int maxSeconds, Console& console) {
   if (!parser.isSet(name)) return fallbackMs;
   bool ok = false;
   const double seconds = parser.value(name).toDouble(&ok);
@@ -62,7 +60,7 @@ std::optional<int> SecondsMs(const QCommandLineParser& parser, const QString& na
     console.Err(QStringLiteral("--%1 takes a number of seconds %2 and up to %3")
                     .arg(name, zeroAllowed ? QStringLiteral("from 0") : QStringLiteral("above 0"))
                     .arg(maxSeconds));
-    return std::nullopt;
+    return Failed(int{kBadInput});
   }
   return static_cast<int>(seconds * 1000);
 }
@@ -85,29 +83,25 @@ QCommandLineOption TimeoutOption() {
           QStringLiteral("SECONDS")};
 }
 
-std::optional<Patience> AnswerPatience(const QCommandLineParser& parser, Console& console) {
-  const std::optional<int> waitMs =
+Step<Patience> AnswerPatience(const QCommandLineParser& parser, Console& console) {
+  const Step<int> waitMs =
       SecondsMs(parser, QStringLiteral("timeout"), kReadPatience.waitMs, false, 600, console);
-  if (!waitMs) return std::nullopt;
+  if (!waitMs) return Failed(waitMs.Error());
   return Patience{*waitMs, kReadPatience.attempts};
 }
 
-std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& console) {
+Step<int> SearchWaitMs(const QCommandLineParser& parser, Console& console) {
   return SecondsMs(parser, QStringLiteral("wait"), kDefaultSearchMs, false, 600, console);
 }
 
-std::optional<int> PortWaitMs(const QCommandLineParser& parser, Console& console) {
+Step<int> PortWaitMs(const QCommandLineParser& parser, Console& console) {
   return SecondsMs(parser, QStringLiteral("port-wait"), kDefaultPortWaitS * 1000, true, 86400,
                    console);
 }
 
-std::unique_ptr<DeviceLink> OpenLink(const QCommandLineParser& parser, Console& console,
-                                     int& exitCode) {
-  const std::optional<int> waitMs = PortWaitMs(parser, console);
-  if (!waitMs) {
-    exitCode = kBadInput;
-    return nullptr;
-  }
+Step<std::unique_ptr<DeviceLink>> OpenLink(const QCommandLineParser& parser, Console& console) {
+  const Step<int> waitMs = PortWaitMs(parser, console);
+  if (!waitMs) return Failed(waitMs.Error());
   const QDeadlineTimer deadline(*waitMs);
   bool said = false;
   for (;;) {
@@ -127,8 +121,7 @@ std::unique_ptr<DeviceLink> OpenLink(const QCommandLineParser& parser, Console& 
   console.Err(QStringLiteral("UDP port %1 is still in use by another program; boards answer "
                              "only there, so nothing was sent")
                   .arg(DeviceLink::kLocalPort));
-  exitCode = kPortBusy;
-  return nullptr;
+  return Failed(int{kPortBusy});
 }
 
 QString BoardLabel(const std::string& ip, const std::string& idGbk) {

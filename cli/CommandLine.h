@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
 #include "cli/Console.h"
 #include "conversation/BoardChannel.h"
 
@@ -21,14 +22,18 @@ inline constexpr size_t kFleetWidth = 64;
 
 inline constexpr int kDefaultPortWaitS = 300;
 
+// A step of a command: what it yields, or the exit status the command ends with, the step
+// having said why. Each command is a chain of them.
+template <class T>
+using Step = Result<T, int>;
+
 // Parses a command's arguments (args[0] is the command's name); every command also takes
-// --port-wait SECONDS. False with the exit code set when the command must end here: after
-// --help, or with a usage error.
-bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QString& usage,
-                  const QString& description, Console& console, int& exitCode);
+// --port-wait SECONDS. Ends the command after --help (kSuccess) or a usage error (kBadInput).
+Step<void> ParseCommand(QCommandLineParser& parser, const QStringList& args, const QString& usage,
+                        const QString& description, Console& console);
 
 // A board's address as the command line takes it: dotted IPv4 of one host; nothing is resolved.
-std::optional<std::string> BoardAddressArgument(const QString& text, Console& console);
+Step<std::string> BoardAddressArgument(const QString& text, Console& console);
 
 // --json: the run's one JSON document on standard output (cli/Report.h); each command turns
 // the console to it (Console::SetJson) once it has read its options.
@@ -36,20 +41,20 @@ QCommandLineOption JsonReportOption();
 
 // --timeout SECONDS: how long to wait for each answer of a board (default 1; asked 3 times).
 QCommandLineOption TimeoutOption();
-// The patience --timeout asks for; nothing (after a message) when malformed.
-std::optional<Patience> AnswerPatience(const QCommandLineParser& parser, Console& console);
+// The patience --timeout asks for; kBadInput (after a message) when malformed.
+Step<Patience> AnswerPatience(const QCommandLineParser& parser, Console& console);
 
-// The search wait of --wait SECONDS in milliseconds; nothing (after a message) when malformed.
-std::optional<int> SearchWaitMs(const QCommandLineParser& parser, Console& console);
+// The search wait of --wait SECONDS in milliseconds; kBadInput (after a message) when malformed.
+Step<int> SearchWaitMs(const QCommandLineParser& parser, Console& console);
 
-// --port-wait SECONDS in milliseconds (default 300 s); nothing (after a message) when malformed.
-std::optional<int> PortWaitMs(const QCommandLineParser& parser, Console& console);
+// --port-wait SECONDS in milliseconds (default 300 s); kBadInput (after a message) when
+// malformed.
+Step<int> PortWaitMs(const QCommandLineParser& parser, Console& console);
 
 // The endpoint on the tool's port. While another program holds the port it waits for it, up to
-// --port-wait seconds (default 300), so runs started together take turns; nothing, after a
-// message and with the exit code set, when the port stays busy or the option is malformed.
-std::unique_ptr<DeviceLink> OpenLink(const QCommandLineParser& parser, Console& console,
-                                     int& exitCode);
+// --port-wait seconds (default 300), so runs started together take turns; kPortBusy when the
+// port stays busy, kBadInput when the option is malformed (after a message).
+Step<std::unique_ptr<DeviceLink>> OpenLink(const QCommandLineParser& parser, Console& console);
 
 // "10.0.0.5 (ID Board1)" or the address alone; the ID escaped for the terminal.
 QString BoardLabel(const std::string& ip, const std::string& idGbk = {});

@@ -14,20 +14,22 @@ int RunDiscover(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addOptions(SearchOptions());
   parser.addOption({QStringLiteral("json"), QStringLiteral("One JSON object per board and line.")});
-  int exitCode = kSuccess;
-  if (!ParseCommand(parser, args, QStringLiteral("[--wait SECONDS] [--interface NAME] [--json]"),
-                    QStringLiteral("Finds the boards on every network: sends \"ss\" from port 8114 "
-                                   "to 255.255.255.255 and to the broadcast address of every up "
-                                   "IPv4 interface but loopback (only NAME's with --interface), "
-                                   "and lists each board once, by address and ID, with the "
-                                   "interface its answer came in on."),
-                    console, exitCode)) {
-    return exitCode;
+  if (const Step<void> parsed = ParseCommand(
+          parser, args, QStringLiteral("[--wait SECONDS] [--interface NAME] [--json]"),
+          QStringLiteral("Finds the boards on every network: sends \"ss\" from port 8114 "
+                         "to 255.255.255.255 and to the broadcast address of every up "
+                         "IPv4 interface but loopback (only NAME's with --interface), "
+                         "and lists each board once, by address and ID, with the "
+                         "interface its answer came in on."),
+          console);
+      !parsed) {
+    return parsed.Error();
   }
-  const std::optional<SearchPlan> plan = PlanSearch(parser, console, exitCode);
-  if (!plan) return exitCode;
-  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
-  if (!link) return exitCode;
+  const Step<SearchPlan> plan = PlanSearch(parser, console);
+  if (!plan) return plan.Error();
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
   const std::optional<BoardList> boards = SearchBoards(*plan, *link, console);
   if (!boards) return kFailed;
   if (parser.isSet(QStringLiteral("json"))) {

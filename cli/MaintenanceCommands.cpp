@@ -13,20 +13,18 @@ namespace quorvane {
 
 namespace {
 
-// Parses a command that takes one board address and maybe more positional words; nothing
-// when the command must end, with the exit code set.
-std::optional<std::string> AddressOf(QCommandLineParser& parser, const QStringList& args,
-                                     const QString& usage, const QString& description,
-                                     qsizetype positionals, Console& console, int& exitCode) {
-  if (!ParseCommand(parser, args, usage, description, console, exitCode)) return std::nullopt;
+// Parses a command that takes one board address and maybe more positional words.
+Step<std::string> AddressOf(QCommandLineParser& parser, const QStringList& args,
+                            const QString& usage, const QString& description, qsizetype positionals,
+                            Console& console) {
+  if (const Step<void> parsed = ParseCommand(parser, args, usage, description, console); !parsed) {
+    return Failed(parsed.Error());
+  }
   if (parser.positionalArguments().size() != positionals) {
     console.Err(QStringLiteral("usage: quorvane-cli %1 %2").arg(args.value(0), usage));
-    exitCode = kBadInput;
-    return std::nullopt;
+    return Failed(int{kBadInput});
   }
-  std::optional<std::string> ip = BoardAddressArgument(parser.positionalArguments()[0], console);
-  if (!ip) exitCode = kBadInput;
-  return ip;
+  return BoardAddressArgument(parser.positionalArguments()[0], console);
 }
 
 // A command as messages name it: its word before "=", never what follows (a WiFi password).
@@ -139,7 +137,7 @@ std::optional<BoardRun> StartRun(const QCommandLineParser& parser, const std::st
                                  Console& console, bool asks = true) {
   console.SetJson(parser.isSet(QStringLiteral("json")));
   if (!asks) return BoardRun(ip, kReadPatience, console);
-  const std::optional<Patience> patience = AnswerPatience(parser, console);
+  const Step<Patience> patience = AnswerPatience(parser, console);
   if (!patience) return std::nullopt;
   return BoardRun(ip, *patience, console);
 }
@@ -150,18 +148,18 @@ int RunRestart(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("ADDRESS"), QStringLiteral("The board's address."));
   AddReportOptions(parser, false);
-  int exitCode = kSuccess;
-  const std::optional<std::string> ip =
+  const Step<std::string> ip =
       AddressOf(parser, args, QStringLiteral("ADDRESS [--dry-run] [--json]"),
                 QStringLiteral("Restarts a board (\"rest\"). Boards do not answer it; the board "
                                "is silent while it restarts."),
-                1, console, exitCode);
-  if (!ip) return exitCode;
+                1, console);
+  if (!ip) return ip.Error();
   std::optional<BoardRun> run = StartRun(parser, *ip, console, false);
   if (!run) return kBadInput;
   if (const auto dry = EndDryRun(parser, *ip, QStringLiteral("restart"), console)) return *dry;
-  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
-  if (!link) return exitCode;
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
   BoardChannel channel(*link);
   if (!run->Tell(channel, Command::Restart)) return run->Missed();
   return run->End(BoardStatus::Sent, run->Address() + QStringLiteral(": restart sent"));
@@ -172,20 +170,20 @@ int RunKeyLock(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("ADDRESS"), QStringLiteral("The board's address."));
   AddReportOptions(parser, true);
-  int exitCode = kSuccess;
-  const std::optional<std::string> ip = AddressOf(
+  const Step<std::string> ip = AddressOf(
       parser, args, QStringLiteral("ADDRESS [--timeout SECONDS] [--dry-run] [--json]"),
       lock ? QStringLiteral("Locks a board's push-buttons: asks their state (\"qh\"), sends "
                             "\"sd\" when they are unlocked, and asks again to confirm.")
            : QStringLiteral("Unlocks a board's push-buttons: asks their state (\"qh\"), sends "
                             "\"ks\" when they are locked, and asks again to confirm."),
-      1, console, exitCode);
-  if (!ip) return exitCode;
+      1, console);
+  if (!ip) return ip.Error();
   std::optional<BoardRun> run = StartRun(parser, *ip, console);
   if (!run) return kBadInput;
   if (const auto dry = EndDryRun(parser, *ip, args.value(0), console)) return *dry;
-  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
-  if (!link) return exitCode;
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
   BoardChannel channel(*link);
   const std::vector<ReplyKind> states = {ReplyKind::KeysUnlocked, ReplyKind::KeysLocked};
   const ReplyKind wanted = lock ? ReplyKind::KeysLocked : ReplyKind::KeysUnlocked;
@@ -214,15 +212,16 @@ int RunConfigMode(const QStringList& args, Console& console) {
                                QStringLiteral("Switch it on or off; without it, only ask."),
                                QStringLiteral("[on|off]"));
   AddReportOptions(parser, true);
-  int exitCode = kSuccess;
   const QString usage = QStringLiteral("ADDRESS [on|off] [--timeout SECONDS] [--dry-run] [--json]");
-  if (!ParseCommand(parser, args, usage,
-                    QStringLiteral("Power-up configuration mode (a board that has not joined its "
-                                   "WiFi 30 s after power-up enters its configuration state): "
-                                   "asks its state (\"appz=?\") and, with on or off, sets it "
-                                   "(\"appz=1\" / \"appz=0\", answered \"appz_ok\")."),
-                    console, exitCode)) {
-    return exitCode;
+  if (const Step<void> parsed = ParseCommand(
+          parser, args, usage,
+          QStringLiteral("Power-up configuration mode (a board that has not joined its "
+                         "WiFi 30 s after power-up enters its configuration state): "
+                         "asks its state (\"appz=?\") and, with on or off, sets it "
+                         "(\"appz=1\" / \"appz=0\", answered \"appz_ok\")."),
+          console);
+      !parsed) {
+    return parsed.Error();
   }
   const QStringList words = parser.positionalArguments();
   if (words.isEmpty() || words.size() > 2 ||
@@ -231,14 +230,15 @@ int RunConfigMode(const QStringList& args, Console& console) {
     console.Err(QStringLiteral("usage: quorvane-cli config-mode ") + usage);
     return kBadInput;
   }
-  const std::optional<std::string> ip = BoardAddressArgument(words[0], console);
-  if (!ip) return kBadInput;
+  const Step<std::string> ip = BoardAddressArgument(words[0], console);
+  if (!ip) return ip.Error();
   std::optional<BoardRun> run = StartRun(parser, *ip, console);
   if (!run) return kBadInput;
   const QString asked = (QStringList{args.value(0)} + words.mid(1)).join(u' ');
   if (const auto dry = EndDryRun(parser, *ip, asked, console)) return *dry;
-  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
-  if (!link) return exitCode;
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
   BoardChannel channel(*link);
   const std::optional<ReplyKind> now = run->Ask(
       channel, Command::QueryConfigMode, {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn});
@@ -320,8 +320,7 @@ int RunWifi(const QStringList& args, Console& console) {
   parser.addOption({QStringLiteral("password"), QStringLiteral("Refused: see --password-file."),
                     QStringLiteral("P")});
   AddReportOptions(parser, true);
-  int exitCode = kSuccess;
-  const std::optional<std::string> ip =
+  const Step<std::string> ip =
       AddressOf(parser, args,
                 QStringLiteral("ADDRESS --ssid S [--password-file FILE] [--timeout SECONDS] "
                                "[--dry-run] [--json]"),
@@ -329,8 +328,8 @@ int RunWifi(const QStringList& args, Console& console) {
                                "\"wifi_ok\"). The password P comes from --password-file, or is "
                                "asked for without being shown, or is the first line of standard "
                                "input. Neither text may be empty or hold \"|\"."),
-                1, console, exitCode);
-  if (!ip) return exitCode;
+                1, console);
+  if (!ip) return ip.Error();
   std::optional<BoardRun> run = StartRun(parser, *ip, console);
   if (!run) return kBadInput;
   if (parser.isSet(QStringLiteral("password"))) {
@@ -356,8 +355,9 @@ int RunWifi(const QStringList& args, Console& console) {
     return kBadInput;
   }
   if (const auto dry = EndDryRun(parser, *ip, QStringLiteral("wifi"), console)) return *dry;
-  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
-  if (!link) return exitCode;
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
   BoardChannel channel(*link);
   if (!run->Ask(channel, *command, {ReplyKind::WifiChanged})) return run->Missed();
   // No board says which network it was told to join, so nothing can confirm the change.

@@ -14,27 +14,27 @@ int RunRead(const QStringList& args, Console& console) {
   parser.addOption({QStringLiteral("json"),
                     QStringLiteral("Print the settings as a settings file (what apply takes).")});
   parser.addOption(TimeoutOption());
-  int exitCode = kSuccess;
-  if (!ParseCommand(
+  if (const Step<void> parsed = ParseCommand(
           parser, args, QStringLiteral("ADDRESS [--timeout SECONDS] [--json]"),
           QStringLiteral(
               "Reads a board's settings: sends \"read\" and waits 1 s (--timeout) for the "
               "parameter record, asking 3 times in all. Prints the fields "
               "the record carries, by the names settings files use."),
-          console, exitCode)) {
-    return exitCode;
+          console);
+      !parsed) {
+    return parsed.Error();
   }
   if (parser.positionalArguments().size() != 1) {
     console.Err(QStringLiteral("read takes one address"));
     return kBadInput;
   }
-  const std::optional<std::string> ip =
-      BoardAddressArgument(parser.positionalArguments()[0], console);
-  if (!ip) return kBadInput;
-  const std::optional<Patience> patience = AnswerPatience(parser, console);
-  if (!patience) return kBadInput;
-  const std::unique_ptr<DeviceLink> link = OpenLink(parser, console, exitCode);
-  if (!link) return exitCode;
+  const Step<std::string> ip = BoardAddressArgument(parser.positionalArguments()[0], console);
+  if (!ip) return ip.Error();
+  const Step<Patience> patience = AnswerPatience(parser, console);
+  if (!patience) return patience.Error();
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
   BoardChannel channel(*link);
   const ReadResult read = ReadSettings(channel, *ip, *patience);
   if (!read) {

@@ -17,13 +17,9 @@ QList<QCommandLineOption> SearchOptions() {
            QStringLiteral("NAME")}};
 }
 
-std::optional<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console,
-                                     int& exitCode) {
-  const std::optional<int> waitMs = SearchWaitMs(parser, console);
-  if (!waitMs) {
-    exitCode = kBadInput;
-    return std::nullopt;
-  }
+Step<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console) {
+  const Step<int> waitMs = SearchWaitMs(parser, console);
+  if (!waitMs) return Failed(waitMs.Error());
   const QString only = parser.value(QStringLiteral("interface"));
   const std::vector<NetworkInterface> interfaces = SystemInterfaces();
   const QString upNames = UpInterfaceNames().join(QStringLiteral(", "));
@@ -34,16 +30,14 @@ std::optional<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& 
     console.Err(QStringLiteral("no usable network interface: none but loopback is up with an "
                                "IPv4 broadcast address (up: %1)")
                     .arg(upNames.isEmpty() ? QStringLiteral("none") : upNames));
-    exitCode = kNoInterface;
-    return std::nullopt;
+    return Failed(int{kNoInterface});
   }
   std::vector<SearchTarget> targets = SearchTargets(interfaces, only.toStdString());
   if (targets.empty()) {
     console.Err(QStringLiteral("no up IPv4 interface named \"%1\" with a broadcast address; up "
                                "interfaces: %2")
                     .arg(only, upNames));
-    exitCode = kBadInput;
-    return std::nullopt;
+    return Failed(int{kBadInput});
   }
   return SearchPlan{std::move(targets), *waitMs, only};
 }

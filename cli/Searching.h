@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boards/BoardList.h"
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "link/DeviceLink.h"
 #include "search/SearchTargets.h"
@@ -23,11 +24,10 @@ struct SearchPlan {
   QString onlyInterface;
 };
 
-// Checks the options against the machine before anything is sent. Nothing, after saying why,
-// with the exit code set: bad input (a malformed wait, an interface that is not up), or no
-// network interface a board could be reached on.
-std::optional<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console,
-                                     int& exitCode);
+// Checks the options against the machine before anything is sent. Ends the command, after
+// saying why, on bad input (a malformed wait, an interface that is not up: kBadInput) or when
+// no network interface could reach a board (kNoInterface).
+Step<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console);
 
 // Searches as planned. Nothing, after saying why and naming what was tried, when no board
 // answered.

@@ -9,14 +9,14 @@
 
 namespace quorvane {
 
-bool SyncFolder(const QString& folder, QString* error) {
+Result<void, QString> SyncFolder(const QString& folder) {
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // One syncfs for the whole file system: every file written there, and their folder entries.
   const bool synced = fd >= 0 && ::syncfs(fd) == 0;
   const int why = errno;
   if (fd >= 0) ::close(fd);
-  if (!synced && error) *error = QString::fromLocal8Bit(std::strerror(why));
-  return synced;
+  if (!synced) return Failed(QString::fromLocal8Bit(std::strerror(why)));
+  return {};
 }
 
 }  // namespace quorvane

@@ -24,7 +24,7 @@ QString SystemMessage(DWORD code) {
 
 // Windows flushes a file system only for an administrator: every file of the folder is flushed
 // on its own instead.
-bool SyncFolder(const QString& folder, QString* error) {
+Result<void, QString> SyncFolder(const QString& folder) {
   QDirIterator files(folder, QDir::Files | QDir::Hidden);
   while (files.hasNext()) {
     const QString path = QDir::toNativeSeparators(files.next());
@@ -34,12 +34,9 @@ bool SyncFolder(const QString& folder, QString* error) {
     const bool flushed = file != INVALID_HANDLE_VALUE && ::FlushFileBuffers(file);
     const DWORD why = ::GetLastError();
     if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
-    if (!flushed) {
-      if (error) *error = path + QStringLiteral(": ") + SystemMessage(why);
-      return false;
-    }
+    if (!flushed) return Failed(path + QStringLiteral(": ") + SystemMessage(why));
   }
-  return true;
+  return {};
 }
 
 }  // namespace quorvane

@@ -11,11 +11,6 @@ namespace quorvane {
 
 namespace {
 
-bool Fail(QString* error, const QString& why) {
-  if (error) *error = why;
-  return false;
-}
-
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Owner-only when asked; else as QSaveFile leaves it: the old file's permissions (never a link's
@@ -30,27 +25,29 @@ QFileDevice::Permissions PermissionsFor(const QString& target, FileRules rules) 
 
 // The temporary file beside target and the rename over it: the rename replaces whatever is at
 // target's name, a link included, and never writes where a link points.
-bool WriteBeside(const QString& target, const QByteArray& bytes, FileRules rules, QString* error) {
+Result<void, QString> WriteBeside(const QString& target, const QByteArray& bytes, FileRules rules) {
   QString temporary;
   {
     QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    if (!file.open()) return Fail(error, file.errorString());
+    if (!file.open()) return Failed(file.errorString());
     if (file.write(bytes) != bytes.size() || !file.flush() ||
         file.error() != QFileDevice::NoError) {
-      return Fail(error, file.errorString());  // the temporary file goes with `file`
+      return Failed(file.errorString());  // the temporary file goes with `file`
     }
     if (!file.setPermissions(PermissionsFor(target, rules)) && rules.ownerOnly) {
-      return Fail(error, file.errorString());
+      return Failed(file.errorString());
     }
     file.setAutoRemove(false);
     temporary = file.fileName();
   }  // QTemporaryFile::close() keeps its handle open, and Windows renames no open file
-  const auto fail = [&](const QString& why) {
+  const auto fail = [&](const QString& why) -> Result<void, QString> {
     QFile::remove(temporary);
-    return Fail(error, why);
+    return Failed(why);
   };
-  if (QString why; rules.sync == Sync::Now && !SyncFolder(QFileInfo(target).path(), &why)) {
-    return fail(why);
+  if (rules.sync == Sync::Now) {
+    if (const Result<void, QString> synced = SyncFolder(QFileInfo(target).path()); !synced) {
+      return fail(synced.Error());
+    }
   }
   // UTF-16 names: Windows takes them as they are (a narrow name would pass through the ANSI code
   // page and lose what it lacks), Linux as UTF-8, which is what Qt uses for file names there.
@@ -62,35 +59,35 @@ bool WriteBeside(const QString& target, const QByteArray& bytes, FileRules rules
     return fail(QString::fromLocal8Bit(unnamable.what()));
   }
   if (failed) return fail(QString::fromLocal8Bit(failed.message()));
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error, FileRules rules) {
+Result<void, QString> WriteFileWhole(const QString& path, const QByteArray& bytes,
+                                     FileRules rules) {
   const QFileInfo info(path);
-  if (rules.replaceLink) return WriteBeside(info.absoluteFilePath(), bytes, rules, error);
+  if (rules.replaceLink) return WriteBeside(info.absoluteFilePath(), bytes, rules);
   if (info.isSymLink() && !info.exists()) {
-    return Fail(
-        error,
+    return Failed(
         QStringLiteral("it is a link to %1, which does not exist").arg(info.symLinkTarget()));
   }
   if (rules.sync == Sync::Later) {
     return WriteBeside(info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath(), bytes,
-                       rules, error);
+                       rules);
   }
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Fail(error, file.errorString());
+  if (!file.open(QIODevice::WriteOnly)) return Failed(file.errorString());
   // commit() alone reports success after a small write that failed in its final flush (a full
   // disk), and would replace the old file with an empty one.
   if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError ||
       (rules.ownerOnly && !file.setPermissions(kOwnerOnly))) {
     const QString why = file.errorString();
     file.cancelWriting();
-    return Fail(error, why);
+    return Failed(why);
   }
-  if (!file.commit()) return Fail(error, file.errorString());
-  return true;
+  if (!file.commit()) return Failed(file.errorString());
+  return {};
 }
 
 }  // namespace quorvane

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "base/Result.h"
+
 namespace quorvane {
 
 // Sync::Now waits until the file is on the disk before it replaces the old one. Sync::Later
@@ -23,14 +25,14 @@ struct FileRules {
 
 // Replaces the file at path with bytes, whole or not at all: they go to a temporary file beside
 // it, which replaces the old one only once every byte was written and flushed. On failure the
-// old file stays as it was, nothing is left behind, and error (when given) says why.
+// old file stays as it was, nothing is left behind, and the error says why.
 // Unless rules.replaceLink: a link to an existing file writes that file; a link to nothing is
 // refused, so that no file appears wherever it points.
-bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-                    FileRules rules = {});
+Result<void, QString> WriteFileWhole(const QString& path, const QByteArray& bytes,
+                                     FileRules rules = {});
 
-// Waits until everything written to the file system that holds folder is on the disk; false
-// (with why) when the system reports a failure.
-bool SyncFolder(const QString& folder, QString* error = nullptr);
+// Waits until everything written to the file system that holds folder is on the disk; fails
+// (saying why) when the system reports a failure.
+Result<void, QString> SyncFolder(const QString& folder);
 
 }  // namespace quorvane

@@ -31,8 +31,9 @@ bool TemplateFile::Save(const MqttTemplateValues& values) const {
   // The configuration folder may not exist before the first save.
   if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
   // It holds the MQTT password.
-  return WriteFileWhole(path_, QByteArray::fromStdString(WithTemplateValues(*old, values)), nullptr,
-                        {.ownerOnly = true});
+  return WriteFileWhole(path_, QByteArray::fromStdString(WithTemplateValues(*old, values)),
+                        {.ownerOnly = true})
+      .HasValue();
 }
 
 MqttTemplateValues TemplateFile::Load() const {

@@ -38,8 +38,8 @@ SettingsResult ParseSettingsFile(const QByteArray& bytes) {
   }
   SettingsFile file;
   file.settings = top.value(QStringLiteral("settings")).toObject();
-  if (auto problem = CheckWanted(file.settings)) {
-    return Failed(QStringLiteral("in \"settings\": ") + *problem);
+  if (const Result<void, QString> checked = CheckWanted(file.settings); !checked) {
+    return Failed(QStringLiteral("in \"settings\": ") + checked.Error());
   }
   const QJsonValue board = top.value(QStringLiteral("board"));
   if (!board.isUndefined()) {

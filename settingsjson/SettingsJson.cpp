@@ -100,31 +100,33 @@ QJsonValue ValueOf(const SettingField& field, const DecodedParameters& p) {
   return GbkTextValue(p.*SpecOf(*field.text).piece);
 }
 
-std::optional<QString> CheckText(const FormFieldSpec& spec, const QJsonValue& value) {
+Result<void, QString> CheckText(const FormFieldSpec& spec, const QJsonValue& value) {
   const std::optional<std::string> bytes = GbkBytesOfValue(value);
   if (!bytes) {
-    if (value.isString()) return UnsafeValueMessage(spec, value.toString());
-    return QStringLiteral("must be a string or {\"gbkHex\": \"...\"}");
+    if (!value.isString()) return Failed(QStringLiteral("must be a string or {\"gbkHex\": \"...\"}"));
+    if (auto unsafe = UnsafeValueMessage(spec, value.toString())) return Failed(*unsafe);
+    return {};
   }
   // Bytes given as hex were never typed: judge them as the board would read them.
-  if (const auto fault = FaultOfPiece(*bytes))
-    return FaultMessage(QString::fromUtf8(spec.name), *fault);
+  if (const auto fault = FaultOfPiece(*bytes)) {
+    return Failed(FaultMessage(QString::fromUtf8(spec.name), *fault));
+  }
   // No box limit here: it restricts typing only, and a backup must restore any value the board
   // held. Whether the whole record fits one datagram is checked with the others.
   if (spec.input == FieldInput::Digits &&
       !std::all_of(bytes->begin(), bytes->end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return QStringLiteral("must be decimal digits only");
+    return Failed(QStringLiteral("must be decimal digits only"));
   }
   if (spec.input == FieldInput::Address && !bytes->empty() && !IsDottedIpv4(*bytes)) {
-    return QStringLiteral("must be a dotted IPv4 address such as 192.168.1.50");
+    return Failed(QStringLiteral("must be a dotted IPv4 address such as 192.168.1.50"));
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<QString> CheckValue(const SettingField& field, const QJsonValue& value) {
-  auto spelling = [&value](const auto& names) -> std::optional<QString> {
-    if (IndexOfName(names, value)) return std::nullopt;
-    return QStringLiteral("must be one of ") + Spellings(names);
+Result<void, QString> CheckValue(const SettingField& field, const QJsonValue& value) {
+  auto spelling = [&value](const auto& names) -> Result<void, QString> {
+    if (IndexOfName(names, value)) return {};
+    return Failed(QStringLiteral("must be one of ") + Spellings(names));
   };
   switch (field.kind) {
     case SettingKind::PowerOnState: return spelling(kPowerOnStateNames);
@@ -132,8 +134,8 @@ std::optional<QString> CheckValue(const SettingField& field, const QJsonValue& v
     case SettingKind::IpMode: return spelling(kIpModeNames);
     case SettingKind::HeartbeatMode: return spelling(kHeartbeatModeNames);
     case SettingKind::Flag:
-      if (value.isBool()) return std::nullopt;
-      return QStringLiteral("must be true or false");
+      if (value.isBool()) return {};
+      return Failed(QStringLiteral("must be true or false"));
     case SettingKind::Text: break;
   }
   return CheckText(SpecOf(*field.text), value);
@@ -151,12 +153,12 @@ QJsonObject JsonOfRecord(const DecodedParameters& record) {
   return view;
 }
 
-std::optional<QString> CheckWanted(const QJsonObject& wanted) {
+Result<void, QString> CheckWanted(const QJsonObject& wanted) {
   for (auto it = wanted.begin(); it != wanted.end(); ++it) {
     const SettingField* field = FindSettingField(it.key().toStdString());
-    if (!field) return QStringLiteral("unknown field \"%1\"").arg(it.key());
-    if (auto problem = CheckValue(*field, it.value())) {
-      return QStringLiteral("%1: %2").arg(it.key(), *problem);
+    if (!field) return Failed(QStringLiteral("unknown field \"%1\"").arg(it.key()));
+    if (const Result<void, QString> checked = CheckValue(*field, it.value()); !checked) {
+      return Failed(QStringLiteral("%1: %2").arg(it.key(), checked.Error()));
     }
   }
   // Static addresses no board can use: said now, as the write would refuse them on every board.
@@ -166,10 +168,10 @@ std::optional<QString> CheckWanted(const QJsonObject& wanted) {
     };
     if (auto failure = UnusableStaticAddress(text(FormField::IpAddress), text(FormField::Gateway),
                                              text(FormField::Netmask))) {
-      return QStringLiteral("%1: %2").arg(KeyOf(*failure->focus), failure->message);
+      return Failed(QStringLiteral("%1: %2").arg(KeyOf(*failure->focus), failure->message));
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 DecodedParameters Overlay(DecodedParameters p, const QJsonObject& wanted) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "base/Result.h"
 #include "settings/ParameterRecord.h"
 #include "settings/SettingsChecks.h"
 
@@ -25,8 +26,8 @@ std::optional<std::string> GbkBytesOfValue(const QJsonValue& value);
 // unknown name, a value of the wrong type or spelling, or a value the window would not send
 // (not digits or not a dotted address where the box allows no other, a "|", a control
 // character or a character with no GBK form). Box limits restrict typing only and are not
-// applied. Nothing when every value is acceptable.
-std::optional<QString> CheckWanted(const QJsonObject& wanted);
+// applied.
+Result<void, QString> CheckWanted(const QJsonObject& wanted);
 
 // The board's values as the window's form shows them (no addresses unless static, no custom ID
 // unless enabled) with the wanted ones put in place. The wanted values have passed CheckWanted.

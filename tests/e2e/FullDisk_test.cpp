@@ -57,11 +57,11 @@ class FullDisk : public testing::Test {
 TEST_F(FullDisk, ASmallWriteFailsAndLeavesTheOldFileAndNoTemporaryOne) {
   Write("settings.json", "{\"old\": true}");
   Fill();
-  QString why;
-  EXPECT_FALSE(WriteFileWhole(Path("settings.json"), "{\"new\": 1}", &why));
-  EXPECT_FALSE(why.isEmpty());
+  const Result<void, QString> written = WriteFileWhole(Path("settings.json"), "{\"new\": 1}");
+  ASSERT_FALSE(written);
+  EXPECT_FALSE(written.Error().isEmpty());
   EXPECT_EQ(Read("settings.json"), "{\"old\": true}");
-  EXPECT_FALSE(WriteFileWhole(Path("new.json"), "{}", &why));
+  EXPECT_FALSE(WriteFileWhole(Path("new.json"), "{}"));
   EXPECT_EQ(Files(), Strings({"filler", "settings.json"}));
 }
 

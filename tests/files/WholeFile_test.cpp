@@ -72,9 +72,9 @@ TEST_F(WholeFile, OwnerOnlyFilesAre0600WhateverTheUmaskAndTheOldFile) {
       Write(path, "old");
       ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
     }
-    QString why;
-    ASSERT_TRUE(WriteFileWhole(path, "new", &why, {.sync = c.sync, .ownerOnly = c.ownerOnly}))
-        << why.toStdString();
+    const Result<void, QString> written =
+        WriteFileWhole(path, "new", {.sync = c.sync, .ownerOnly = c.ownerOnly});
+    ASSERT_TRUE(written) << written.Error().toStdString();
     EXPECT_EQ(Read(path), "new");
     EXPECT_EQ(ModeOf(path), c.mode);
   }
@@ -92,10 +92,9 @@ TEST_F(WholeFile, ALinkIsReplacedNotWrittenThroughWhenAsked) {
     ASSERT_TRUE(QFile::link(QStringLiteral("victim/none.txt"), Path("Hall-2.json")));
 
     for (const char* name : {"Hall-1.json", "Hall-2.json"}) {
-      QString why;
-      EXPECT_TRUE(WriteFileWhole(Path(name), "{}", &why,
-                                 {.sync = sync, .ownerOnly = true, .replaceLink = true}))
-          << name << ": " << why.toStdString();
+      const Result<void, QString> written =
+          WriteFileWhole(Path(name), "{}", {.sync = sync, .ownerOnly = true, .replaceLink = true});
+      EXPECT_TRUE(written) << name << ": " << written.Error().toStdString();
       EXPECT_FALSE(QFileInfo(Path(name)).isSymLink()) << name;
       EXPECT_EQ(Read(Path(name)), "{}") << name;
       EXPECT_EQ(ModeOf(Path(name)), 0600u) << name;
@@ -116,13 +115,16 @@ TEST_F(WholeFile, ALinkIsWrittenThroughByDefault) {
     Write(Path("shared.ini"), "old");
     ASSERT_TRUE(QFile::link(QStringLiteral("shared.ini"), Path("template.ini")));
     ASSERT_TRUE(QFile::link(QStringLiteral("none.ini"), Path("dangling.ini")));
-    QString why;
-    EXPECT_TRUE(WriteFileWhole(Path("template.ini"), "new", &why, {.sync = sync}))
-        << why.toStdString();
+    const Result<void, QString> written =
+        WriteFileWhole(Path("template.ini"), "new", {.sync = sync});
+    EXPECT_TRUE(written) << written.Error().toStdString();
     EXPECT_TRUE(QFileInfo(Path("template.ini")).isSymLink());
     EXPECT_EQ(Read(Path("shared.ini")), "new");
-    EXPECT_FALSE(WriteFileWhole(Path("dangling.ini"), "new", &why, {.sync = sync}));
-    EXPECT_TRUE(why.contains(QStringLiteral("does not exist"))) << why.toStdString();
+    const Result<void, QString> dangling =
+        WriteFileWhole(Path("dangling.ini"), "new", {.sync = sync});
+    ASSERT_FALSE(dangling);
+    EXPECT_TRUE(dangling.Error().contains(QStringLiteral("does not exist")))
+        << dangling.Error().toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("none.ini")));
     for (const char* name : {"shared.ini", "template.ini", "dangling.ini"}) {
       ASSERT_TRUE(QFile::remove(Path(name))) << name;

@@ -58,7 +58,7 @@ TEST(SettingsJson, EachModeMapsToItsFieldsAndBackToTheSameRecord) {
     const QJsonObject view = Json(m.view);
     EXPECT_EQ(JsonOfRecord(*DecodeParameterRecord(m.record)), view) << m.record;
     if (std::string_view(m.record).find('\xff') != std::string_view::npos) continue;
-    EXPECT_EQ(CheckWanted(view), std::nullopt) << m.view;
+    EXPECT_TRUE(CheckWanted(view)) << m.view;
     // From the view alone, over nothing the board said.
     EXPECT_EQ(EncodeParameterRecord(ParametersOf(Overlay({}, view))), m.record) << m.view;
   }
@@ -170,12 +170,13 @@ TEST(SettingsJson, CheckWantedNamesTheFirstBadField) {
       {R"({"ipAddress": "0.0.0.0"})", ""},
   };
   for (const auto& c : cases) {
-    const std::optional<QString> problem = CheckWanted(Json(c.wanted));
+    const Result<void, QString> checked = CheckWanted(Json(c.wanted));
     if (*c.says == '\0') {
-      EXPECT_EQ(problem, std::nullopt) << c.wanted;
+      EXPECT_TRUE(checked) << c.wanted << ": " << checked.Error().toStdString();
     } else {
-      ASSERT_TRUE(problem) << c.wanted;
-      EXPECT_TRUE(problem->startsWith(QString::fromUtf8(c.says))) << problem->toStdString();
+      ASSERT_FALSE(checked) << c.wanted;
+      EXPECT_TRUE(checked.Error().startsWith(QString::fromUtf8(c.says)))
+          << checked.Error().toStdString();
     }
   }
 }
