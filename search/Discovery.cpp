@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QNetworkInterface>
 #include <QTimer>
+#include <map>
 
 #include "link/Reply.h"
 
@@ -38,6 +39,15 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
                       const QString& onlyInterface,
                       const std::function<void(const ListedBoard&)>& onFound) {
   SearchResult result;
+  // An answer is listed by the name its interface shows (on Windows 以太网, WLAN), and either
+  // name picks it out; looked up once, not for each of thousands of answers.
+  struct Names {
+    QString shown, system;
+  };
+  std::map<int, Names> namesByIndex;
+  for (const QNetworkInterface& system : QNetworkInterface::allInterfaces()) {
+    namesByIndex[system.index()] = {system.humanReadableName(), system.name()};
+  }
   QEventLoop loop;
   const QMetaObject::Connection heard = QObject::connect(
       &link, &DeviceLink::DatagramReceived, &loop,
@@ -51,9 +61,16 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
           ++result.impostors;
           return;
         }
-        const QString on = QNetworkInterface::interfaceNameFromIndex(interfaceIndex);
-        if (!onlyInterface.isEmpty() && on != onlyInterface) return;
-        const BoardList::Outcome outcome = result.boards.Add(*answer, on.toStdString());
+        auto known = namesByIndex.find(interfaceIndex);
+        if (known == namesByIndex.end()) {
+          const QString name = QNetworkInterface::interfaceNameFromIndex(interfaceIndex);
+          known = namesByIndex.emplace(interfaceIndex, Names{name, name}).first;
+        }
+        const Names& on = known->second;
+        if (!onlyInterface.isEmpty() && on.shown != onlyInterface && on.system != onlyInterface) {
+          return;
+        }
+        const BoardList::Outcome outcome = result.boards.Add(*answer, on.shown.toStdString());
         if (outcome == BoardList::Outcome::NotABoard) ++result.notBoards;
         if (outcome == BoardList::Outcome::Added && onFound) onFound(result.boards.Boards().back());
       });
