@@ -3,6 +3,10 @@
 ; goes to bin\ and its data to share\quorvane\, so it knows itself installed and keeps what the
 ; person saves in %APPDATA%\quorvane, which the uninstaller leaves alone. Windows 10 or later,
 ; as Qt 6 needs.
+; Run as administrator (or with /AllUsers, which needs it) it installs for all users instead:
+; into Program Files, with the all-users Start menu, and the firewall lets both programs take
+; the boards' answers on UDP 8114 on private and domain networks; the uninstaller removes those
+; rules again. /CurrentUser installs for the current user even as administrator.
 ; makensis -DVERSION=2.41 -DSTAGE=<folder with bin\ and share\> -DICON=<quorvane.ico>
 ;          -DOUTFILE=<setup.exe>
 ; A 64-bit installer for a 64-bit program (it also runs where only 64-bit Wine is).
@@ -54,6 +58,25 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) The Quorvane develope
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
 !define RUNNING_TEXT "Quorvane 正在运行，请先关闭后再继续。"
+!define ADMIN_TEXT "为所有用户安装或卸载 Quorvane 需要以管理员身份运行。"
+; The rules' names, as the firewall's list shows them.
+!define RULE_WINDOW "Quorvane"
+!define RULE_CLI "Quorvane 命令行"
+
+; 1 when installed for all users: Program Files, HKLM, the firewall rules.
+Var AllUsers
+
+; Administrator, and in Windows 10 elevated: only then may the installer write for all users.
+!macro IsAdministrator result
+  UserInfo::GetAccountType
+  Pop ${result}
+!macroend
+
+; For all users from here on: the all-users Start menu and desktop, HKLM through SHCTX.
+!macro ForAllUsers
+  StrCpy $AllUsers 1
+  SetShellVarContext all
+!macroend
 
 ; Asks the person to close the program while its single-instance event exists; a silent run,
 ; or a person who cancels, ends here with 2 and changes nothing.
@@ -75,11 +98,74 @@ Function .onInit
     Quit
   ${EndIf}
   !insertmacro WaitUntilClosed
+  ; The current user's folder, read before the context turns to all users.
+  StrCpy $4 "$LOCALAPPDATA\Programs\Quorvane"
+  StrCpy $AllUsers 0
+  !insertmacro IsAdministrator $0
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/AllUsers" $2
+  ${IfNot} ${Errors}
+    ${If} $0 != "Admin"
+      MessageBox MB_ICONSTOP "${ADMIN_TEXT}" /SD IDOK
+      SetErrorLevel 4
+      Quit
+    ${EndIf}
+    !insertmacro ForAllUsers
+  ${Else}
+    ClearErrors
+    ${GetOptions} $1 "/CurrentUser" $2
+    ${If} ${Errors}
+    ${AndIf} $0 == "Admin"
+      !insertmacro ForAllUsers
+    ${EndIf}
+  ${EndIf}
+  ; The folder of an earlier install for all users, else Program Files; /D= still wins.
+  ${If} $AllUsers == 1
+    ReadRegStr $3 HKCU "Software\Quorvane" "InstallDir"
+    ${If} $INSTDIR == $4
+    ${OrIf} $INSTDIR == $3
+      ReadRegStr $2 HKLM "Software\Quorvane" "InstallDir"
+      ${If} $2 != ""
+        StrCpy $INSTDIR $2
+      ${Else}
+        StrCpy $INSTDIR "$PROGRAMFILES64\Quorvane"
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
   !insertmacro WaitUntilClosed
+  ; Installed for all users when the machine's uninstall entry names this folder.
+  StrCpy $AllUsers 0
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == $INSTDIR
+    !insertmacro IsAdministrator $1
+    ${If} $1 != "Admin"
+      MessageBox MB_ICONSTOP "${ADMIN_TEXT}" /SD IDOK
+      SetErrorLevel 4
+      Quit
+    ${EndIf}
+    !insertmacro ForAllUsers
+  ${EndIf}
 FunctionEnd
+
+; A program may take the boards' answers on UDP 8114 on private and domain networks. A rule that
+; cannot be added is said, and the installation goes on: the person can allow it by hand.
+!macro AllowInFirewall name program
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${name}" dir=in action=allow program="${program}" protocol=UDP localport=8114 profile=private,domain'
+  Pop $0
+  ${If} $0 != 0
+    DetailPrint "未能添加防火墙规则 ${name} ($0)"
+    MessageBox MB_ICONEXCLAMATION "未能添加防火墙规则「${name}」。请在「允许应用通过 Windows 防火墙」中允许 ${program}。" /SD IDOK
+  ${EndIf}
+!macroend
+
+!macro RemoveFromFirewall name
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${name}"'
+  Pop $0
+!macroend
 
 Function MakeDesktopShortcut
   CreateShortcut "$DESKTOP\Quorvane.lnk" "$INSTDIR\bin\quorvane.exe"
@@ -95,18 +181,22 @@ Section "Quorvane" program
   SetOutPath "$INSTDIR\bin"
   CreateShortcut "$SMPROGRAMS\Quorvane 命令行.lnk" "$SYSDIR\cmd.exe" "/k quorvane-cli.exe --help"
   SetOutPath "$INSTDIR"
-  WriteRegStr HKCU "Software\Quorvane" "InstallDir" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Quorvane"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "The Quorvane developers"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\bin\quorvane.exe"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr SHCTX "Software\Quorvane" "InstallDir" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "Quorvane"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "The Quorvane developers"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\bin\quorvane.exe"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  ${If} $AllUsers == 1
+    !insertmacro AllowInFirewall "${RULE_WINDOW}" "$INSTDIR\bin\quorvane.exe"
+    !insertmacro AllowInFirewall "${RULE_CLI}" "$INSTDIR\bin\quorvane-cli.exe"
+  ${EndIf}
 SectionEnd
 
 ; Off unless chosen: bin\ at the end of the user's PATH, so a console anywhere finds
@@ -134,6 +224,12 @@ Section "Uninstall"
     ${WordReplace} "$1" "$INSTDIR\bin" "" "+" $1
     WriteRegExpandStr HKCU "Environment" "Path" "$1"
     SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+    DeleteRegValue HKCU "Software\Quorvane" "AddedToPath"
+    DeleteRegKey /ifempty HKCU "Software\Quorvane"
+  ${EndIf}
+  ${If} $AllUsers == 1
+    !insertmacro RemoveFromFirewall "${RULE_WINDOW}"
+    !insertmacro RemoveFromFirewall "${RULE_CLI}"
   ${EndIf}
   Delete "$SMPROGRAMS\Quorvane.lnk"
   Delete "$SMPROGRAMS\Quorvane 命令行.lnk"
@@ -144,6 +240,6 @@ Section "Uninstall"
   RMDir /r "$INSTDIR\licenses"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
-  DeleteRegKey HKCU "Software\Quorvane"
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  DeleteRegKey SHCTX "Software\Quorvane"
 SectionEnd

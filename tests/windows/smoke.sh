@@ -2,19 +2,22 @@
 # The Windows programs end to end under Wine, run by scripts/windows-test inside a private
 # network namespace and a virtual X server of their own: the programs and the installer carry
 # their version, icon and manifest; under Windows 7 the installer refuses; it installs silently
-# into a fresh Wine prefix; while the window runs, the installer and uninstaller refuse; the installed window shows its title, a click on 寻找设备 lists the
+# for the current user into a fresh Wine prefix; while the window runs, the installer and
+# uninstaller refuse; the installed window shows its title, a click on 寻找设备 lists the
 # simulator's two boards, a click on a row reads that board (the simulator's log holds the exact
 # "ss" and "read" bytes); a screenshot is kept; 存模板 saves into %APPDATA%\quorvane and
 # nothing is written into the installed folder; the exit button ends it with 0; then
 # quorvane-cli.exe discover --json finds the same two boards; in code page 936, backup saves
 # them into a Chinese folder, one by its Chinese ID, and restore writes that file back; in a
 # console their IDs read right and its code page is left as it was; the uninstaller removes
-# the program and keeps the template.
-# Usage: smoke.sh SETUP.EXE BOARDSIM WINE-PREFIX-TEMPLATE VERSION SCREENSHOT.PNG
+# the program and keeps the template. Run as administrator, the installer installs for all
+# users, into Program Files, and asks the firewall to let both programs take UDP 8114; the
+# uninstaller takes those rules away again.
+# Usage: smoke.sh SETUP.EXE BOARDSIM WINE-PREFIX-TEMPLATE VERSION SCREENSHOT.PNG NETSH.EXE
 set -euo pipefail
 # Wine writes the window title as UTF-8, and xdotool matches it through the locale's charset.
 export LC_ALL=C.UTF-8
-setup=$1 boardsim=$2 template=$3 version=$4 screenshot=$5
+setup=$1 boardsim=$2 template=$3 version=$4 screenshot=$5 netsh=$6
 wine=/usr/lib/wine/wine64
 work=$(mktemp -d)
 simulator="" app=""
@@ -86,7 +89,8 @@ WINEPREFIX=$win7 /usr/lib/wine/wineserver64 -k 2>/dev/null || true
   fail "the installer installed under Windows 7"
 
 cp -a "$template" "$WINEPREFIX"
-"$wine" "$setup" /S || fail "the installer ended with $?"
+# Wine's user is an administrator: /CurrentUser keeps the installation to that user.
+"$wine" "$setup" /S /CurrentUser || fail "the installer ended with $?"
 installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Quorvane' -type d)
 [[ -n $installed ]] || fail "nothing installed under AppData\\Local\\Programs\\Quorvane"
 for file in bin/quorvane.exe bin/quorvane-cli.exe share/quorvane/quorvane-theme.qss \
@@ -188,6 +192,17 @@ for file in 继电器.json Pump4.json index.json; do
   [[ -s $saved/$file ]] || fail "backup saved no $file: $(ls "$saved" 2>&1)"
 done
 grep -q '"id": "继电器"' "$saved/继电器.json" || fail "继电器.json: $(cat "$saved/继电器.json")"
+# A backup taken a moment ago matches the board: one setting changed, so that restore writes.
+python3 - "$saved/继电器.json" <<'CHANGE' || fail "could not change 继电器.json"
+import json, sys
+path = sys.argv[1]
+with open(path, encoding="utf-8") as file:
+    backup = json.load(file)
+settings = backup["settings"]
+settings["powerOnState"] = "On" if settings.get("powerOnState") != "On" else "Off"
+with open(path, "w", encoding="utf-8") as file:
+    json.dump(backup, file, ensure_ascii=False, indent=4)
+CHANGE
 chinese "$wine" "$installed/bin/quorvane-cli.exe" restore 'C:\备份\站点一\继电器.json' --yes \
   >"$work/restore.out" 2>&1 || fail "restore ended with $?: $(cat "$work/restore.out")"
 # "parameter|", written to the board the file came from.
@@ -199,9 +214,11 @@ chinese script -qec "$wine cmd /c 'chcp & $(winepath_of "$installed/bin/quorvane
   /dev/null </dev/null >"$work/console.out" 2>&1 || fail "the console run ended with $?"
 tr -d '\r' <"$work/console.out" >"$work/console.txt"
 grep -q '继电器' "$work/console.txt" || fail "the console did not show 继电器: $(cat "$work/console.txt")"
-pages=$(grep -E '[Cc]ode page|代码页' "$work/console.txt" | grep -oE '[0-9]+' | sort -u)
-[[ $pages == 936 && $(grep -cE '[Cc]ode page|代码页' "$work/console.txt") == 2 ]] ||
-  fail "the code page was not 936 before and after: $(cat "$work/console.txt")"
+# chcp's two lines ("当前代码页: 936", or "Active code page: 936"), the number after the words.
+pages=$(grep -oE '([Cc]ode page|代码页)[^0-9]*[0-9]+' "$work/console.txt" | grep -oE '[0-9]+$' |
+  tr '\n' ' ')
+[[ $pages == "936 936 " ]] ||
+  fail "the code page was not 936 before and after (read: $pages): $(cat "$work/console.txt")"
 # The uninstaller, run in place (_?= makes it wait), takes the program and the Start-menu entry
 # and leaves what the person saved.
 "$wine" "$installed/uninstall.exe" /S "_?=$(winepath_of "$installed")" ||
@@ -210,4 +227,34 @@ pages=$(grep -E '[Cc]ode page|代码页' "$work/console.txt" | grep -oE '[0-9]+'
 ! find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||
   fail "the uninstaller left the Start-menu entry"
 [[ -s $template ]] || fail "the uninstaller took the saved template"
+
+# As administrator, without a choice, it installs for all users: Program Files, the all-users
+# Start menu, and a firewall rule for each program, asked of netsh (here a stand-in that writes
+# down what it is asked).
+cp "$netsh" "$WINEPREFIX/drive_c/windows/system32/netsh.exe"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;netsh.exe=n"
+"$wine" "$setup" /S || fail "the installer for all users ended with $?"
+machine="$WINEPREFIX/drive_c/Program Files/Quorvane"
+[[ -f $machine/bin/quorvane.exe ]] || fail "nothing installed in Program Files\\Quorvane"
+[[ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quorvane.lnk" ]] ||
+  fail "no Start-menu entry for all users"
+rule() {
+  printf 'advfirewall firewall add rule name="%s" dir=in action=allow program="%s" %s' "$1" \
+    "C:\\Program Files\\Quorvane\\bin\\$2" "protocol=UDP localport=8114 profile=private,domain"
+}
+asked() { tr -d '\r' <"$WINEPREFIX/drive_c/netsh.log"; }
+for wanted in "$(rule Quorvane quorvane.exe)" "$(rule 'Quorvane 命令行' quorvane-cli.exe)"; do
+  asked | grep -qF -- "$wanted" || fail "the installer did not ask for: $wanted
+it asked: $(asked)"
+done
+# _?= runs the uninstaller in place and waits for it, but only unquoted: a path with a blank
+# is passed through a batch file, as a person's console would.
+printf '@"C:\\Program Files\\Quorvane\\uninstall.exe" /S _?=C:\\Program Files\\Quorvane\r\n@exit /b %%ERRORLEVEL%%\r\n' \
+  >"$WINEPREFIX/drive_c/uninstall-all.bat"
+"$wine" cmd /c 'C:\uninstall-all.bat' || fail "the uninstaller for all users ended with $?"
+[[ ! -e $machine/bin ]] || fail "the uninstaller left the program in Program Files"
+for name in Quorvane 'Quorvane 命令行'; do
+  asked | grep -qxF -- "\"C:\\windows\\system32\\netsh.exe\" advfirewall firewall delete rule name=\"$name\"" ||
+    fail "the uninstaller did not remove the rule $name: $(asked)"
+done
 echo "smoke: passed"
