@@ -103,7 +103,8 @@ QJsonValue ValueOf(const SettingField& field, const DecodedParameters& p) {
 Result<void, QString> CheckText(const FormFieldSpec& spec, const QJsonValue& value) {
   const std::optional<std::string> bytes = GbkBytesOfValue(value);
   if (!bytes) {
-    if (!value.isString()) return Failed(QStringLiteral("must be a string or {\"gbkHex\": \"...\"}"));
+    if (!value.isString())
+      return Failed(QStringLiteral("must be a string or {\"gbkHex\": \"...\"}"));
     if (auto unsafe = UnsafeValueMessage(spec, value.toString())) return Failed(*unsafe);
     return {};
   }
