@@ -99,8 +99,8 @@ struct RecordToWrite {
 Result<RecordToWrite, QString> RecordFor(const DecodedParameters& held, const QJsonObject& wanted) {
   const DecodedParameters merged = Overlay(held, wanted);
   // The window's own checks, in its order and with its messages.
-  if (auto refusal = CheckSettings(SnapshotOf(merged))) {
-    return Failed(QStringLiteral("refused: ") + refusal->message);
+  if (const Result<void, CheckFailure> checked = CheckSettings(SnapshotOf(merged)); !checked) {
+    return Failed(QStringLiteral("refused: ") + checked.Error().message);
   }
   const auto record = EncodeParameterRecord(ParametersOf(merged));
   if (!record) return Failed(QStringLiteral("refused: ") + RecordRefusalMessage(record.Error()));
@@ -365,25 +365,20 @@ int RunApply(const QStringList& args, Console& console) {
   std::optional<Request> request = RequestOf(parser, console);
   if (!request) return kBadInput;
   if (!CanAskOrNeedNot(request->choices, QStringLiteral("apply"), console)) return kBadInput;
-  std::optional<SearchPlan> plan;
-  if (all) {
-    Step<SearchPlan> planned = PlanSearch(parser, console);
-    if (!planned) return planned.Error();
-    plan = *std::move(planned);
+  if (!all) {
+    Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+    if (!opened) return opened.Error();
+    return ApplyToAll(**opened, request->targets, request->file.settings, request->choices,
+                      console);
   }
-  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
-  if (!opened) return opened.Error();
-  const std::unique_ptr<DeviceLink> link = *std::move(opened);
-  if (plan) {
-    const std::optional<BoardList> found = SearchBoards(*plan, *link, console);
-    if (!found) return kFailed;
-    for (const ListedBoard& board : found->Boards()) {
-      request->targets.push_back({board.answer.ip, board.answer.id,
-                                  SupportsParameterRead(board.answer.version), std::nullopt,
-                                  false});
-    }
+  const Step<Searched> searched = SearchAsAsked(parser, console);
+  if (!searched) return searched.Error();
+  for (const ListedBoard& board : searched->boards.Boards()) {
+    request->targets.push_back({board.answer.ip, board.answer.id,
+                                SupportsParameterRead(board.answer.version), std::nullopt, false});
   }
-  return ApplyToAll(*link, request->targets, request->file.settings, request->choices, console);
+  return ApplyToAll(*searched->link, request->targets, request->file.settings, request->choices,
+                    console);
 }
 
 int RunRestore(const QStringList& args, Console& console) {

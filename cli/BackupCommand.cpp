@@ -213,22 +213,17 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   console.SetJson(parser.isSet(QStringLiteral("json")));
   const Step<Patience> patience = AnswerPatience(parser, console);
   if (!patience) return patience.Error();
-  const Step<SearchPlan> plan = PlanSearch(parser, console);
-  if (!plan) return plan.Error();
-  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
-  if (!opened) return opened.Error();
-  const std::unique_ptr<DeviceLink> link = *std::move(opened);
-  const std::optional<BoardList> found = SearchBoards(*plan, *link, console);
-  if (!found) return kFailed;
+  const Step<Searched> searched = SearchAsAsked(parser, console);
+  if (!searched) return searched.Error();
   const std::optional<QString> out = MadeBackupFolder(parser, clock, console);
   if (!out) return kFailed;
 
-  const std::vector<ListedBoard>& boards = found->Boards();
+  const std::vector<ListedBoard>& boards = searched->boards.Boards();
   const std::vector<QString> names = FileNames(boards);
   std::vector<BoardReport> reports(boards.size());
   std::atomic<size_t> started{0};
   std::atomic<bool> unwritten{false};
-  SharedLink shared(*link);
+  SharedLink shared(*searched->link);
   RunConcurrently(boards.size(), kFleetWidth, [&](size_t i) {
     console.Err(QStringLiteral("[%1/%2] %3 ...")
                     .arg(++started)

@@ -25,15 +25,11 @@ int RunDiscover(const QStringList& args, Console& console) {
       !parsed) {
     return parsed.Error();
   }
-  const Step<SearchPlan> plan = PlanSearch(parser, console);
-  if (!plan) return plan.Error();
-  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
-  if (!opened) return opened.Error();
-  const std::unique_ptr<DeviceLink> link = *std::move(opened);
-  const std::optional<BoardList> boards = SearchBoards(*plan, *link, console);
-  if (!boards) return kFailed;
+  const Step<Searched> searched = SearchAsAsked(parser, console);
+  if (!searched) return searched.Error();
+  const BoardList& boards = searched->boards;
   if (parser.isSet(QStringLiteral("json"))) {
-    for (const ListedBoard& board : boards->Boards()) {
+    for (const ListedBoard& board : boards.Boards()) {
       console.Out(
           QString::fromUtf8(QJsonDocument(BoardJson(board)).toJson(QJsonDocument::Compact)));
     }
@@ -42,7 +38,7 @@ int RunDiscover(const QStringList& args, Console& console) {
   QList<QStringList> rows{{QStringLiteral("ADDRESS"), QStringLiteral("ID"),
                            QStringLiteral("VERSION"), QStringLiteral("PROHIBITED"),
                            QStringLiteral("INTERFACE")}};
-  for (const ListedBoard& board : boards->Boards()) {
+  for (const ListedBoard& board : boards.Boards()) {
     // Board texts are escaped: an ID must not clear the screen or forge a row.
     rows.append({QString::fromStdString(board.answer.ip), PrintableText(FromGbk(board.answer.id)),
                  PrintableText(FromGbk(board.answer.version)),

@@ -343,8 +343,8 @@ int RunWifi(const QStringList& args, Console& console) {
   const std::optional<QString> typed = WifiPassword(parser, ssid, console);
   if (!typed) return kBadInput;
   const QString& password = *typed;
-  if (auto refusal = CheckWifi(ssid, password)) {
-    console.Err(refusal->message + QStringLiteral(" (nothing was sent)"));
+  if (const Result<void, WifiRefusal> checked = CheckWifi(ssid, password); !checked) {
+    console.Err(checked.Error().message + QStringLiteral(" (nothing was sent)"));
     return kBadInput;
   }
   const std::optional<std::string> command = WifiCommand(ssid, password);

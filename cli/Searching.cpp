@@ -79,4 +79,15 @@ std::optional<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, 
   return std::nullopt;
 }
 
+Step<Searched> SearchAsAsked(const QCommandLineParser& parser, Console& console) {
+  const Step<SearchPlan> plan = PlanSearch(parser, console);
+  if (!plan) return Failed(plan.Error());
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return Failed(opened.Error());
+  std::unique_ptr<DeviceLink> link = *std::move(opened);
+  std::optional<BoardList> boards = SearchBoards(*plan, *link, console);
+  if (!boards) return Failed(int{kFailed});
+  return Searched{std::move(link), std::move(*boards)};
+}
+
 }  // namespace quorvane

@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,5 +33,16 @@ Step<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console);
 // Searches as planned. Nothing, after saying why and naming what was tried, when no board
 // answered.
 std::optional<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& console);
+
+// The boards a search as the options ask found, and the endpoint it was made on, which stays
+// open for what the command sends them next.
+struct Searched {
+  std::unique_ptr<DeviceLink> link;
+  BoardList boards;
+};
+
+// Plans, opens the endpoint and searches; ends the command as PlanSearch and OpenLink do, or
+// with kFailed when no board answered.
+Step<Searched> SearchAsAsked(const QCommandLineParser& parser, Console& console);
 
 }  // namespace quorvane

@@ -6,10 +6,11 @@
 
 namespace quorvane {
 
-std::optional<WifiRefusal> CheckWifi(const QString& ssid, const QString& password) {
-  if (ssid.isEmpty()) return WifiRefusal{QStringLiteral("请输入正确的WiFi名称"), std::nullopt};
+Result<void, WifiRefusal> CheckWifi(const QString& ssid, const QString& password) {
+  if (ssid.isEmpty())
+    return Failed(WifiRefusal{QStringLiteral("请输入正确的WiFi名称"), std::nullopt});
   if (password.isEmpty()) {
-    return WifiRefusal{QStringLiteral("请输入正确的WiFi器密码"), std::nullopt};
+    return Failed(WifiRefusal{QStringLiteral("请输入正确的WiFi器密码"), std::nullopt});
   }
   // The board splits name and password at the first "|" and cuts at a control character: either
   // would make it join the wrong network, after which no tool could reach it. A character GBK
@@ -23,11 +24,11 @@ std::optional<WifiRefusal> CheckWifi(const QString& ssid, const QString& passwor
   for (const ValueFault fault : {ValueFault::Separator, ValueFault::ControlCharacter}) {
     for (const auto& box : boxes) {
       if (FaultOfText(box.text, Separators::Matter) == fault) {
-        return WifiRefusal{FaultMessage(box.name, fault), box.box};
+        return Failed(WifiRefusal{FaultMessage(box.name, fault), box.box});
       }
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 std::optional<std::string> WifiCommand(const QString& ssid, const QString& password) {

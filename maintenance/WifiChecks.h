@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
+
 namespace quorvane {
 
 enum class WifiBox { Name, Password };
@@ -13,8 +15,8 @@ struct WifiRefusal {
   std::optional<WifiBox> focus;  // the box to put the focus into; none leaves it where it is
 };
 
-// Why a WiFi name and password cannot be sent, or nothing when they can.
-std::optional<WifiRefusal> CheckWifi(const QString& ssid, const QString& password);
+// Whether a WiFi name and password can be sent; if not, why.
+Result<void, WifiRefusal> CheckWifi(const QString& ssid, const QString& password);
 
 // The command that makes a board join that network; nothing when either text has no GBK form.
 std::optional<std::string> WifiCommand(const QString& ssid, const QString& password);

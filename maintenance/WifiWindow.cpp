@@ -17,9 +17,11 @@ WifiWindow::WifiWindow(BoardAccess access)
 }
 
 void WifiWindow::SendWifi() {
-  if (auto refusal = CheckWifi(编辑框1->text(), 编辑框2->text())) {
-    access_.person.ShowMessage(refusal->message);
-    if (refusal->focus) (*refusal->focus == WifiBox::Name ? 编辑框1 : 编辑框2)->setFocus();
+  if (const Result<void, WifiRefusal> checked = CheckWifi(编辑框1->text(), 编辑框2->text());
+      !checked) {
+    access_.person.ShowMessage(checked.Error().message);
+    const std::optional<WifiBox> focus = checked.Error().focus;
+    if (focus) (*focus == WifiBox::Name ? 编辑框1 : 编辑框2)->setFocus();
     return;
   }
   auto ip = access_.SelectedIp();

@@ -9,33 +9,33 @@ namespace quorvane {
 
 namespace {
 
-std::optional<CheckFailure> Message(const char* text) {
-  return CheckFailure{QString::fromUtf8(text), std::nullopt};
+Result<void, CheckFailure> Message(const char* text) {
+  return Failed(CheckFailure{QString::fromUtf8(text), std::nullopt});
 }
 
-std::optional<CheckFailure> FirstEmptyOfMode(const SettingsSnapshot& f, WorkMode mode) {
+Result<void, CheckFailure> CheckModeFilled(const SettingsSnapshot& f, WorkMode mode) {
   for (const FormFieldSpec& spec : kFormFields) {
     if (spec.mode == mode && spec.emptyMessage && f[spec.field].isEmpty()) {
-      return CheckFailure{QString::fromUtf8(spec.emptyMessage), spec.field};
+      return Failed(CheckFailure{QString::fromUtf8(spec.emptyMessage), spec.field});
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<CheckFailure> FirstUnsafe(const SettingsSnapshot& f) {
+Result<void, CheckFailure> CheckAllTravel(const SettingsSnapshot& f) {
   for (const FormFieldSpec& spec : kFormFields) {
     if (!IsWritten(spec, f)) continue;
-    if (auto message = UnsafeValueMessage(spec, f[spec.field])) {
-      return CheckFailure{*message, spec.field};
+    if (const Result<void, QString> travels = CheckTravels(spec, f[spec.field]); !travels) {
+      return Failed(CheckFailure{travels.Error(), spec.field});
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // A record must fit one datagram. Everything but the written values takes less than this.
 constexpr qsizetype kRecordOverheadBytes = 128;
 
-std::optional<CheckFailure> FirstTooLong(const SettingsSnapshot& f) {
+Result<void, CheckFailure> CheckFitsOneDatagram(const SettingsSnapshot& f) {
   qsizetype total = kRecordOverheadBytes;
   const FormFieldSpec* longest = nullptr;
   qsizetype longestBytes = -1;
@@ -48,15 +48,15 @@ std::optional<CheckFailure> FirstTooLong(const SettingsSnapshot& f) {
       longestBytes = bytes;
     }
   }
-  if (total <= kMaxUdpPayload || !longest) return std::nullopt;
-  return CheckFailure{QString::fromUtf8(longest->name) + QStringLiteral("中的内容过长，请修改！"),
-                      longest->field};
+  if (total <= kMaxUdpPayload || !longest) return {};
+  return Failed(CheckFailure{
+      QString::fromUtf8(longest->name) + QStringLiteral("中的内容过长，请修改！"), longest->field});
 }
 
 }  // namespace
 
-std::optional<QString> UnsafeValueMessage(const FormFieldSpec& spec, const QString& value) {
-  return UnsendableMessage(QString::fromUtf8(spec.name), value);
+Result<void, QString> CheckTravels(const FormFieldSpec& spec, const QString& value) {
+  return CheckSendable(QString::fromUtf8(spec.name), value);
 }
 
 QString RecordRefusalMessage(RecordRefusal) {
@@ -64,8 +64,8 @@ QString RecordRefusalMessage(RecordRefusal) {
   return QStringLiteral("设置中含有无法发送给设备的字符，请修改！");
 }
 
-std::optional<CheckFailure> UnusableStaticAddress(const QString& ipAddress, const QString& gateway,
-                                                  const QString& netmask) {
+Result<void, CheckFailure> CheckStaticAddresses(const QString& ipAddress, const QString& gateway,
+                                                const QString& netmask) {
   const struct {
     const QString& text;
     StaticAddressRole role;
@@ -75,10 +75,11 @@ std::optional<CheckFailure> UnusableStaticAddress(const QString& ipAddress, cons
                {netmask, StaticAddressRole::Netmask, FormField::Netmask}};
   for (const auto& box : boxes) {
     if (!box.text.isEmpty() && !IsUsableStatic(box.role, box.text.toStdString())) {
-      return CheckFailure{QStringLiteral("静态IP地址、网关或掩码无效，请修改！"), box.field};
+      return Failed(
+          CheckFailure{QStringLiteral("静态IP地址、网关或掩码无效，请修改！"), box.field});
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 bool IsWritten(const FormFieldSpec& spec, const SettingsSnapshot& form) {
@@ -87,7 +88,7 @@ bool IsWritten(const FormFieldSpec& spec, const SettingsSnapshot& form) {
   return form.staticIp;  // the addresses
 }
 
-std::optional<CheckFailure> CheckSettings(const SettingsSnapshot& f) {
+Result<void, CheckFailure> CheckSettings(const SettingsSnapshot& f) {
   if (!f.rowSelected) return Message("没有选择设备！请先在列表里面选择被设置设备！");
   if (!f.powerChosen) return Message("请设置一种上电状态！");
   if (f.customIdEnabled && f[FormField::CustomId].isEmpty()) {
@@ -100,15 +101,16 @@ std::optional<CheckFailure> CheckSettings(const SettingsSnapshot& f) {
   }
   if (f.staticIp) {
     // Written, such a value takes the board off the network until it is reset by hand.
-    if (auto failure = UnusableStaticAddress(f[FormField::IpAddress], f[FormField::Gateway],
-                                             f[FormField::Netmask])) {
-      return failure;
+    if (auto usable = CheckStaticAddresses(f[FormField::IpAddress], f[FormField::Gateway],
+                                           f[FormField::Netmask]);
+        !usable) {
+      return usable;
     }
   }
   if (!f.workMode) return Message("请选择一种工作模式！");
-  if (auto failure = FirstEmptyOfMode(f, *f.workMode)) return failure;
-  if (auto failure = FirstUnsafe(f)) return failure;
-  return FirstTooLong(f);
+  if (auto filled = CheckModeFilled(f, *f.workMode); !filled) return filled;
+  if (auto travel = CheckAllTravel(f); !travel) return travel;
+  return CheckFitsOneDatagram(f);
 }
 
 }  // namespace quorvane

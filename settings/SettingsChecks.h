@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "base/Result.h"
 #include "settings/FormFields.h"
 #include "settings/ParameterRecord.h"
 
@@ -28,10 +29,10 @@ struct CheckFailure {
   std::optional<FormField> focus;  // the box to put the focus into; none leaves it where it is
 };
 
-// Why this value cannot travel in the field's piece: a "|" would shift every later piece on the
-// board, a control character is cut or misread there, and a character GBK cannot encode would
-// arrive altered. Nothing when it can.
-std::optional<QString> UnsafeValueMessage(const FormFieldSpec& spec, const QString& value);
+// Whether this value can travel in the field's piece; if not, why: a "|" would shift every later
+// piece on the board, a control character is cut or misread there, and a character GBK cannot
+// encode would arrive altered.
+Result<void, QString> CheckTravels(const FormFieldSpec& spec, const QString& value);
 
 // What the operator is told when settings that passed the checks still make no record.
 QString RecordRefusalMessage(RecordRefusal refusal);
@@ -39,14 +40,14 @@ QString RecordRefusalMessage(RecordRefusal refusal);
 // Whether the record written from this form carries the field's value.
 bool IsWritten(const FormFieldSpec& spec, const SettingsSnapshot& form);
 
-// The first of the static address, gateway and mask (in that order) that no board can use
-// (IsUsableStatic), with the box to put the focus into. Empty values are the empty check's
-// business and pass here. Nothing when every given value can be used.
-std::optional<CheckFailure> UnusableStaticAddress(const QString& ipAddress, const QString& gateway,
-                                                  const QString& netmask);
+// Fails on the first of the static address, gateway and mask (in that order) that no board can
+// use (IsUsableStatic), with the box to put the focus into. Empty values are the empty check's
+// business and pass here.
+Result<void, CheckFailure> CheckStaticAddresses(const QString& ipAddress, const QString& gateway,
+                                                const QString& netmask);
 
-// The first problem that stops a write, in the fixed order operators know, followed by the
-// values that cannot travel safely (UnsafeValueMessage) and a record too big for one datagram.
-std::optional<CheckFailure> CheckSettings(const SettingsSnapshot& form);
+// Fails on the first problem that stops a write, in the fixed order operators know, followed by
+// the values that cannot travel safely (CheckTravels) and a record too big for one datagram.
+Result<void, CheckFailure> CheckSettings(const SettingsSnapshot& form);
 
 }  // namespace quorvane

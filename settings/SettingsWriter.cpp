@@ -11,9 +11,9 @@ SettingsWriter::SettingsWriter(QAbstractButton& writeButton, SettingsForm& form,
 }
 
 void SettingsWriter::WriteSettings() {
-  if (auto failure = CheckSettings(form_.Snapshot())) {
-    person_.ShowMessage(failure->message);
-    if (failure->focus) form_.Box(*failure->focus).FieldWidget().setFocus();
+  if (const Result<void, CheckFailure> checked = CheckSettings(form_.Snapshot()); !checked) {
+    person_.ShowMessage(checked.Error().message);
+    if (checked.Error().focus) form_.Box(*checked.Error().focus).FieldWidget().setFocus();
     return;
   }
   if (form_.CheckedWorkMode() == WorkMode::TcpClient) form_.EnsureHeartbeatChosen();

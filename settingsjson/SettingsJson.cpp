@@ -105,8 +105,7 @@ Result<void, QString> CheckText(const FormFieldSpec& spec, const QJsonValue& val
   if (!bytes) {
     if (!value.isString())
       return Failed(QStringLiteral("must be a string or {\"gbkHex\": \"...\"}"));
-    if (auto unsafe = UnsafeValueMessage(spec, value.toString())) return Failed(*unsafe);
-    return {};
+    return CheckTravels(spec, value.toString());
   }
   // Bytes given as hex were never typed: judge them as the board would read them.
   if (const auto fault = FaultOfPiece(*bytes)) {
@@ -167,9 +166,11 @@ Result<void, QString> CheckWanted(const QJsonObject& wanted) {
     auto text = [&wanted](FormField field) {
       return FromGbk(GbkBytesOfValue(wanted.value(KeyOf(field))).value_or(""));
     };
-    if (auto failure = UnusableStaticAddress(text(FormField::IpAddress), text(FormField::Gateway),
-                                             text(FormField::Netmask))) {
-      return Failed(QStringLiteral("%1: %2").arg(KeyOf(*failure->focus), failure->message));
+    if (const Result<void, CheckFailure> usable = CheckStaticAddresses(
+            text(FormField::IpAddress), text(FormField::Gateway), text(FormField::Netmask));
+        !usable) {
+      return Failed(
+          QStringLiteral("%1: %2").arg(KeyOf(*usable.Error().focus), usable.Error().message));
     }
   }
   return {};

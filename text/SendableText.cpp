@@ -26,10 +26,10 @@ QString FaultMessage(const QString& name, ValueFault fault) {
   return name + QStringLiteral("中含有无法发送给设备的字符，请修改！");
 }
 
-std::optional<QString> UnsendableMessage(const QString& name, const QString& value,
-                                         Separators separators) {
-  if (auto fault = FaultOfText(value, separators)) return FaultMessage(name, *fault);
-  return std::nullopt;
+Result<void, QString> CheckSendable(const QString& name, const QString& value,
+                                    Separators separators) {
+  if (auto fault = FaultOfText(value, separators)) return Failed(FaultMessage(name, *fault));
+  return {};
 }
 
 }  // namespace quorvane

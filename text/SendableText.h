@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "base/Result.h"
 #include "text/ValueFault.h"
 
 namespace quorvane {
@@ -18,8 +19,8 @@ std::optional<ValueFault> FaultOfText(const QString& value, Separators separator
 // The operator's message for the fault in the box called name.
 QString FaultMessage(const QString& name, ValueFault fault);
 
-// FaultMessage of the value's first fault; nothing when it can be sent.
-std::optional<QString> UnsendableMessage(const QString& name, const QString& value,
-                                         Separators separators = Separators::Matter);
+// Whether the value can be sent; if not, FaultMessage of its first fault.
+Result<void, QString> CheckSendable(const QString& name, const QString& value,
+                                    Separators separators = Separators::Matter);
 
 }  // namespace quorvane

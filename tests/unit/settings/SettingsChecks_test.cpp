@@ -168,14 +168,14 @@ TEST(CheckSettings, FirstProblemInTheFixedOrder) {
     SCOPED_TRACE(c.name);
     SettingsSnapshot form = c.start();
     c.change(form);
-    auto failure = CheckSettings(form);
+    const Result<void, CheckFailure> checked = CheckSettings(form);
     if (!c.message) {
-      EXPECT_FALSE(failure.has_value()) << failure->message.toStdString();
+      EXPECT_TRUE(checked) << checked.Error().message.toStdString();
       continue;
     }
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->message, QString::fromUtf8(c.message));
-    EXPECT_EQ(failure->focus, c.focus);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.Error().message, QString::fromUtf8(c.message));
+    EXPECT_EQ(checked.Error().focus, c.focus);
   }
 }
 
@@ -238,22 +238,22 @@ TEST(CheckSettings, RefusesValuesThatWouldShiftThePieces) {
     SCOPED_TRACE(c.name);
     SettingsSnapshot form = ValidMqttForm();
     c.change(form);
-    auto failure = CheckSettings(form);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->message, QString::fromUtf8(c.message));
-    EXPECT_EQ(failure->focus, c.focus);
+    const Result<void, CheckFailure> checked = CheckSettings(form);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.Error().message, QString::fromUtf8(c.message));
+    EXPECT_EQ(checked.Error().focus, c.focus);
   }
 }
 
 TEST(CheckSettings, ARecordThatWouldNotFitOneDatagramNamesItsLongestField) {
   SettingsSnapshot form = ValidMqttForm();
   form[FormField::MqttPassword] = QString(40000, u'p');
-  EXPECT_FALSE(CheckSettings(form).has_value());  // long, and still whole in one datagram
+  EXPECT_TRUE(CheckSettings(form));  // long, and still whole in one datagram
   form[FormField::MqttClientId] = QString(30000, u'c');
-  auto failure = CheckSettings(form);
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->message, QStringLiteral("MQTT密码中的内容过长，请修改！"));
-  EXPECT_EQ(failure->focus, FormField::MqttPassword);
+  const Result<void, CheckFailure> checked = CheckSettings(form);
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.Error().message, QStringLiteral("MQTT密码中的内容过长，请修改！"));
+  EXPECT_EQ(checked.Error().focus, FormField::MqttPassword);
 }
 
 TEST(CheckSettings, BarsInFieldsTheModeDoesNotWriteDoNotMatter) {
@@ -261,7 +261,7 @@ TEST(CheckSettings, BarsInFieldsTheModeDoesNotWriteDoNotMatter) {
   form[FormField::BemfaKey] = QStringLiteral("a|b");
   form[FormField::ServerAddress] = QStringLiteral("a|b");
   form[FormField::CustomId] = QStringLiteral("x|y");  // not enabled: the record carries "ID"
-  EXPECT_FALSE(CheckSettings(form).has_value());
+  EXPECT_TRUE(CheckSettings(form));
 }
 
 }  // namespace

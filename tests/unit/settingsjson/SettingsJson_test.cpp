@@ -91,7 +91,7 @@ TEST(SettingsJson, OverlayKeepsTheBoardsOtherValuesAndTheWindowsHeartbeatDefault
   const DecodedParameters merged = Overlay(
       board, Json(R"({"workMode": "TcpClient", "serverAddress": "srv", "serverPort": "9000"})"));
   EXPECT_EQ(SnapshotOf(merged)[FormField::CustomId], QStringLiteral("K7"));
-  EXPECT_FALSE(CheckSettings(SnapshotOf(merged)));
+  EXPECT_TRUE(CheckSettings(SnapshotOf(merged)));
   EXPECT_EQ(EncodeParameterRecord(ParametersOf(merged)),
             "parameter|2|1|1|1|K7|10,0,0,9|10,0,0,1|255,0,0,0|srv|9000|1|0|0");
 }
@@ -116,13 +116,15 @@ TEST(SettingsJson, SnapshotGivesTheWindowsChecksTheirMessages) {
        "自定义设备ID中不能含有控制字符，请修改！"},
   };
   for (const auto& c : cases) {
-    auto failure = CheckSettings(SnapshotOf(Overlay(server, Json(c.wanted))));
-    ASSERT_TRUE(failure) << c.wanted;
-    EXPECT_EQ(failure->message, QString::fromUtf8(c.message)) << c.wanted;
+    const Result<void, CheckFailure> checked =
+        CheckSettings(SnapshotOf(Overlay(server, Json(c.wanted))));
+    ASSERT_FALSE(checked) << c.wanted;
+    EXPECT_EQ(checked.Error().message, QString::fromUtf8(c.message)) << c.wanted;
   }
-  auto noPower = CheckSettings(SnapshotOf(*DecodeParameterRecord("parameter|x|2|0|0|ID")));
-  ASSERT_TRUE(noPower);
-  EXPECT_EQ(noPower->message, QStringLiteral("请设置一种上电状态！"));
+  const Result<void, CheckFailure> noPower =
+      CheckSettings(SnapshotOf(*DecodeParameterRecord("parameter|x|2|0|0|ID")));
+  ASSERT_FALSE(noPower);
+  EXPECT_EQ(noPower.Error().message, QStringLiteral("请设置一种上电状态！"));
 }
 
 TEST(SettingsJson, CheckWantedNamesTheFirstBadField) {

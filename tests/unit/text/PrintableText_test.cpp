@@ -24,7 +24,7 @@ TEST(PrintableText, EscapesWhatATerminalWouldObey) {
     EXPECT_EQ(PrintableText(c.board), c.printed) << c.printed.toStdString();
 }
 
-TEST(UnsendableMessage, NamesTheBoxAndTheFault) {
+TEST(CheckSendable, NamesTheBoxAndTheFault) {
   const QString name = QStringLiteral("WiFi名称");
   const struct {
     QString value;
@@ -43,7 +43,13 @@ TEST(UnsendableMessage, NamesTheBoxAndTheFault) {
        QStringLiteral("WiFi名称中含有无法发送给设备的字符，请修改！")},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(UnsendableMessage(name, c.value, c.separators), c.message) << c.value.toStdString();
+    const Result<void, QString> checked = CheckSendable(name, c.value, c.separators);
+    if (!c.message) {
+      EXPECT_TRUE(checked) << c.value.toStdString();
+      continue;
+    }
+    ASSERT_FALSE(checked) << c.value.toStdString();
+    EXPECT_EQ(checked.Error(), *c.message) << c.value.toStdString();
   }
 }
 
