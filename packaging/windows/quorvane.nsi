@@ -151,9 +151,16 @@ Function un.onInit
   ${EndIf}
 FunctionEnd
 
+!macro RemoveFromFirewall name
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${name}"'
+  Pop $0
+!macroend
+
 ; A program may take the boards' answers on UDP 8114 on private and domain networks. A rule that
-; cannot be added is said, and the installation goes on: the person can allow it by hand.
+; cannot be added is said, and the installation goes on: the person can allow it by hand. An
+; earlier install's rule of that name goes first, so that installing again leaves one.
 !macro AllowInFirewall name program
+  !insertmacro RemoveFromFirewall "${name}"
   nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${name}" dir=in action=allow program="${program}" protocol=UDP localport=8114 profile=private,domain'
   Pop $0
   ${If} $0 != 0
@@ -162,10 +169,6 @@ FunctionEnd
   ${EndIf}
 !macroend
 
-!macro RemoveFromFirewall name
-  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${name}"'
-  Pop $0
-!macroend
 
 Function MakeDesktopShortcut
   CreateShortcut "$DESKTOP\Quorvane.lnk" "$INSTDIR\bin\quorvane.exe"

@@ -247,6 +247,8 @@ for wanted in "$(rule Quorvane quorvane.exe)" "$(rule 'Quorvane 命令行' quorv
   asked | grep -qF -- "$wanted" || fail "the installer did not ask for: $wanted
 it asked: $(asked)"
 done
+# What the uninstaller asks for, alone.
+: >"$WINEPREFIX/drive_c/netsh.log"
 # _?= runs the uninstaller in place and waits for it, but only unquoted: a path with a blank
 # is passed through a batch file, as a person's console would.
 printf '@"C:\\Program Files\\Quorvane\\uninstall.exe" /S _?=C:\\Program Files\\Quorvane\r\n@exit /b %%ERRORLEVEL%%\r\n' \
