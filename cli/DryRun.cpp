@@ -1,6 +1,5 @@
 #include "cli/DryRun.h"
 
-#include "cli/CommandLine.h"
 #include "cli/Report.h"
 
 namespace quorvane {
@@ -11,10 +10,12 @@ QCommandLineOption DryRunOption() {
                          "no port is opened and nothing is sent.")};
 }
 
-std::optional<int> EndDryRun(const QCommandLineParser& parser, const std::string& ip,
-                             const QString& command, Console& console) {
-  if (!parser.isSet(QStringLiteral("dry-run"))) return std::nullopt;
-  if (!PortWaitMs(parser, console)) return kBadInput;
+Step<void> UnlessDryRun(const QCommandLineParser& parser, const std::string& ip,
+                        const QString& command, Console& console) {
+  if (!parser.isSet(QStringLiteral("dry-run"))) return {};
+  if (const Step<int> portWait = PortWaitMs(parser, console); !portWait) {
+    return Failed(portWait.Error());
+  }
   console.Out(QString::fromStdString(ip) + QStringLiteral(": ") + command +
               QStringLiteral(" not sent (dry run)"));
   BoardReport report;
@@ -22,7 +23,7 @@ std::optional<int> EndDryRun(const QCommandLineParser& parser, const std::string
   report.status = BoardStatus::WouldChange;
   report.more.insert(QStringLiteral("command"), command);
   PrintReport({report}, console);
-  return kSuccess;
+  return Failed(int{kSuccess});
 }
 
 }  // namespace quorvane

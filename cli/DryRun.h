@@ -3,9 +3,9 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
-#include <optional>
 #include <string>
 
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 
 namespace quorvane {
@@ -14,11 +14,11 @@ namespace quorvane {
 // collection) checks every address and option of a run before any board is sent anything.
 QCommandLineOption DryRunOption();
 
-// With --dry-run, ends the run where a real run would open the port: after the checks a real run
-// makes (--port-wait included), it says "ADDRESS: COMMAND not sent (dry run)" and reports the
-// board as would_change with a "command" field; returns the exit status. Nothing without
-// --dry-run: the run goes on.
-std::optional<int> EndDryRun(const QCommandLineParser& parser, const std::string& ip,
-                             const QString& command, Console& console);
+// Without --dry-run the run goes on. With it, the run ends where a real run would open the port:
+// after the checks a real run makes (--port-wait included), it says "ADDRESS: COMMAND not sent
+// (dry run)", reports the board as would_change with a "command" field and ends with the exit
+// status.
+Step<void> UnlessDryRun(const QCommandLineParser& parser, const std::string& ip,
+                        const QString& command, Console& console);
 
 }  // namespace quorvane

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <functional>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -12,20 +13,6 @@
 namespace quorvane {
 
 namespace {
-
-// Parses a command that takes one board address and maybe more positional words.
-Step<std::string> AddressOf(QCommandLineParser& parser, const QStringList& args,
-                            const QString& usage, const QString& description, qsizetype positionals,
-                            Console& console) {
-  if (const Step<void> parsed = ParseCommand(parser, args, usage, description, console); !parsed) {
-    return Failed(parsed.Error());
-  }
-  if (parser.positionalArguments().size() != positionals) {
-    console.Err(QStringLiteral("usage: quorvane-cli %1 %2").arg(args.value(0), usage));
-    return Failed(int{kBadInput});
-  }
-  return BoardAddressArgument(parser.positionalArguments()[0], console);
-}
 
 // A command as messages name it: its word before "=", never what follows (a WiFi password).
 QString CommandName(const std::string& command) {
@@ -132,14 +119,44 @@ void AddReportOptions(QCommandLineParser& parser, bool asks) {
   if (asks) parser.addOption(TimeoutOption());
 }
 
-// asks: as given to AddReportOptions (a command that waits for no answer has no --timeout).
-std::optional<BoardRun> StartRun(const QCommandLineParser& parser, const std::string& ip,
-                                 Console& console, bool asks = true) {
+// The run of one board, once --json and (asks: as given to AddReportOptions) --timeout are read.
+Step<BoardRun> StartRun(const QCommandLineParser& parser, const std::string& ip, Console& console,
+                        bool asks = true) {
   console.SetJson(parser.isSet(QStringLiteral("json")));
   if (!asks) return BoardRun(ip, kReadPatience, console);
   const Step<Patience> patience = AnswerPatience(parser, console);
-  if (!patience) return std::nullopt;
+  if (!patience) return Failed(patience.Error());
   return BoardRun(ip, *patience, console);
+}
+
+// A command whose one positional argument is a board's address: its run, once the arguments
+// are read.
+Step<BoardRun> StartOneBoard(QCommandLineParser& parser, const QStringList& args,
+                             const QString& usage, const QString& description, Console& console,
+                             bool asks = true) {
+  if (const Step<void> parsed = ParseCommand(parser, args, usage, description, console); !parsed) {
+    return Failed(parsed.Error());
+  }
+  if (parser.positionalArguments().size() != 1) {
+    console.Err(QStringLiteral("usage: quorvane-cli %1 %2").arg(args.value(0), usage));
+    return Failed(int{kBadInput});
+  }
+  const Step<std::string> ip = BoardAddressArgument(parser.positionalArguments()[0], console);
+  if (!ip) return Failed(ip.Error());
+  return StartRun(parser, *ip, console, asks);
+}
+
+// The end every one-board command shares: --dry-run stops it here (asked: the command as the
+// dry run names it); else the port is opened and the work talks to the board. Returns the exit
+// status.
+int OnBoard(const QCommandLineParser& parser, BoardRun& run, const QString& asked, Console& console,
+            const std::function<int(BoardChannel&)>& work) {
+  if (const Step<void> go = UnlessDryRun(parser, run.Ip(), asked, console); !go) return go.Error();
+  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
+  if (!opened) return opened.Error();
+  const std::unique_ptr<DeviceLink> link = *std::move(opened);
+  BoardChannel channel(*link);
+  return work(channel);
 }
 
 }  // namespace
@@ -148,21 +165,16 @@ int RunRestart(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("ADDRESS"), QStringLiteral("The board's address."));
   AddReportOptions(parser, false);
-  const Step<std::string> ip =
-      AddressOf(parser, args, QStringLiteral("ADDRESS [--dry-run] [--json]"),
-                QStringLiteral("Restarts a board (\"rest\"). Boards do not answer it; the board "
-                               "is silent while it restarts."),
-                1, console);
-  if (!ip) return ip.Error();
-  std::optional<BoardRun> run = StartRun(parser, *ip, console, false);
-  if (!run) return kBadInput;
-  if (const auto dry = EndDryRun(parser, *ip, QStringLiteral("restart"), console)) return *dry;
-  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
-  if (!opened) return opened.Error();
-  const std::unique_ptr<DeviceLink> link = *std::move(opened);
-  BoardChannel channel(*link);
-  if (!run->Tell(channel, Command::Restart)) return run->Missed();
-  return run->End(BoardStatus::Sent, run->Address() + QStringLiteral(": restart sent"));
+  Step<BoardRun> run = StartOneBoard(
+      parser, args, QStringLiteral("ADDRESS [--dry-run] [--json]"),
+      QStringLiteral("Restarts a board (\"rest\"). Boards do not answer it; the board "
+                     "is silent while it restarts."),
+      console, false);
+  if (!run) return run.Error();
+  return OnBoard(parser, *run, QStringLiteral("restart"), console, [&](BoardChannel& channel) {
+    if (!run->Tell(channel, Command::Restart)) return run->Missed();
+    return run->End(BoardStatus::Sent, run->Address() + QStringLiteral(": restart sent"));
+  });
 }
 
 int RunKeyLock(const QStringList& args, Console& console) {
@@ -170,39 +182,35 @@ int RunKeyLock(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("ADDRESS"), QStringLiteral("The board's address."));
   AddReportOptions(parser, true);
-  const Step<std::string> ip = AddressOf(
+  Step<BoardRun> run = StartOneBoard(
       parser, args, QStringLiteral("ADDRESS [--timeout SECONDS] [--dry-run] [--json]"),
       lock ? QStringLiteral("Locks a board's push-buttons: asks their state (\"qh\"), sends "
                             "\"sd\" when they are unlocked, and asks again to confirm.")
            : QStringLiteral("Unlocks a board's push-buttons: asks their state (\"qh\"), sends "
                             "\"ks\" when they are locked, and asks again to confirm."),
-      1, console);
-  if (!ip) return ip.Error();
-  std::optional<BoardRun> run = StartRun(parser, *ip, console);
-  if (!run) return kBadInput;
-  if (const auto dry = EndDryRun(parser, *ip, args.value(0), console)) return *dry;
-  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
-  if (!opened) return opened.Error();
-  const std::unique_ptr<DeviceLink> link = *std::move(opened);
-  BoardChannel channel(*link);
-  const std::vector<ReplyKind> states = {ReplyKind::KeysUnlocked, ReplyKind::KeysLocked};
-  const ReplyKind wanted = lock ? ReplyKind::KeysLocked : ReplyKind::KeysUnlocked;
-  const QString state = lock ? QStringLiteral("locked") : QStringLiteral("unlocked");
-  std::optional<ReplyKind> now = run->Ask(channel, Command::QueryKeys, states);
-  if (!now) return run->Missed();
-  if (*now == wanted) {
-    return run->End(BoardStatus::Unchanged,
-                    run->Address() + QStringLiteral(": keys already ") + state);
-  }
-  if (!run->Tell(channel, lock ? Command::LockKeys : Command::UnlockKeys)) return run->Missed();
-  now = run->Ask(channel, Command::QueryKeys, states);
-  if (!now) return run->Missed();
-  if (*now != wanted) {
-    const QString why = QStringLiteral("the board still reports its keys ") +
-                        (lock ? QStringLiteral("unlocked") : QStringLiteral("locked"));
-    return run->End(BoardStatus::Failed, run->Address() + QStringLiteral(": failed: ") + why, why);
-  }
-  return run->End(BoardStatus::Changed, run->Address() + QStringLiteral(": keys ") + state);
+      console);
+  if (!run) return run.Error();
+  return OnBoard(parser, *run, args.value(0), console, [&](BoardChannel& channel) {
+    const std::vector<ReplyKind> states = {ReplyKind::KeysUnlocked, ReplyKind::KeysLocked};
+    const ReplyKind wanted = lock ? ReplyKind::KeysLocked : ReplyKind::KeysUnlocked;
+    const QString state = lock ? QStringLiteral("locked") : QStringLiteral("unlocked");
+    std::optional<ReplyKind> now = run->Ask(channel, Command::QueryKeys, states);
+    if (!now) return run->Missed();
+    if (*now == wanted) {
+      return run->End(BoardStatus::Unchanged,
+                      run->Address() + QStringLiteral(": keys already ") + state);
+    }
+    if (!run->Tell(channel, lock ? Command::LockKeys : Command::UnlockKeys)) return run->Missed();
+    now = run->Ask(channel, Command::QueryKeys, states);
+    if (!now) return run->Missed();
+    if (*now != wanted) {
+      const QString why = QStringLiteral("the board still reports its keys ") +
+                          (lock ? QStringLiteral("unlocked") : QStringLiteral("locked"));
+      return run->End(BoardStatus::Failed, run->Address() + QStringLiteral(": failed: ") + why,
+                      why);
+    }
+    return run->End(BoardStatus::Changed, run->Address() + QStringLiteral(": keys ") + state);
+  });
 }
 
 int RunConfigMode(const QStringList& args, Console& console) {
@@ -232,39 +240,37 @@ int RunConfigMode(const QStringList& args, Console& console) {
   }
   const Step<std::string> ip = BoardAddressArgument(words[0], console);
   if (!ip) return ip.Error();
-  std::optional<BoardRun> run = StartRun(parser, *ip, console);
-  if (!run) return kBadInput;
+  Step<BoardRun> run = StartRun(parser, *ip, console);
+  if (!run) return run.Error();
   const QString asked = (QStringList{args.value(0)} + words.mid(1)).join(u' ');
-  if (const auto dry = EndDryRun(parser, *ip, asked, console)) return *dry;
-  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
-  if (!opened) return opened.Error();
-  const std::unique_ptr<DeviceLink> link = *std::move(opened);
-  BoardChannel channel(*link);
-  const std::optional<ReplyKind> now = run->Ask(
-      channel, Command::QueryConfigMode, {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn});
-  if (!now) return run->Missed();
-  const bool on = *now == ReplyKind::ConfigModeOn;
-  if (words.size() == 1 || (words[1] == QStringLiteral("on")) == on) {
-    return run->End(BoardStatus::Unchanged,
-                    run->Address() + QStringLiteral(": configuration mode ") +
-                        (on ? QStringLiteral("on") : QStringLiteral("off")) +
-                        (words.size() == 1 ? QString() : QStringLiteral(" already")));
-  }
-  const Command command = on ? Command::ConfigModeOff : Command::ConfigModeOn;
-  if (!run->Ask(channel, command, {ReplyKind::ConfigModeSet})) return run->Missed();
-  // "appz_ok" names no state: the board's own answer to the question confirms it.
-  const std::optional<ReplyKind> after = run->Ask(
-      channel, Command::QueryConfigMode, {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn});
-  if (!after) return run->Missed();
-  if ((*after == ReplyKind::ConfigModeOn) == on) {
-    const QString why = QStringLiteral(
-                            "the board answered appz_ok but still reports its "
-                            "configuration mode ") +
-                        (on ? QStringLiteral("on") : QStringLiteral("off"));
-    return run->End(BoardStatus::Failed, run->Address() + QStringLiteral(": failed: ") + why, why);
-  }
-  return run->End(BoardStatus::Changed, run->Address() + QStringLiteral(": configuration mode ") +
-                                            words[1] + QStringLiteral(" (appz_ok, confirmed)"));
+  return OnBoard(parser, *run, asked, console, [&](BoardChannel& channel) {
+    const std::optional<ReplyKind> now = run->Ask(
+        channel, Command::QueryConfigMode, {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn});
+    if (!now) return run->Missed();
+    const bool on = *now == ReplyKind::ConfigModeOn;
+    if (words.size() == 1 || (words[1] == QStringLiteral("on")) == on) {
+      return run->End(BoardStatus::Unchanged,
+                      run->Address() + QStringLiteral(": configuration mode ") +
+                          (on ? QStringLiteral("on") : QStringLiteral("off")) +
+                          (words.size() == 1 ? QString() : QStringLiteral(" already")));
+    }
+    const Command command = on ? Command::ConfigModeOff : Command::ConfigModeOn;
+    if (!run->Ask(channel, command, {ReplyKind::ConfigModeSet})) return run->Missed();
+    // "appz_ok" names no state: the board's own answer to the question confirms it.
+    const std::optional<ReplyKind> after = run->Ask(
+        channel, Command::QueryConfigMode, {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn});
+    if (!after) return run->Missed();
+    if ((*after == ReplyKind::ConfigModeOn) == on) {
+      const QString why = QStringLiteral(
+                              "the board answered appz_ok but still reports its "
+                              "configuration mode ") +
+                          (on ? QStringLiteral("on") : QStringLiteral("off"));
+      return run->End(BoardStatus::Failed, run->Address() + QStringLiteral(": failed: ") + why,
+                      why);
+    }
+    return run->End(BoardStatus::Changed, run->Address() + QStringLiteral(": configuration mode ") +
+                                              words[1] + QStringLiteral(" (appz_ok, confirmed)"));
+  });
 }
 
 namespace {
@@ -320,18 +326,16 @@ int RunWifi(const QStringList& args, Console& console) {
   parser.addOption({QStringLiteral("password"), QStringLiteral("Refused: see --password-file."),
                     QStringLiteral("P")});
   AddReportOptions(parser, true);
-  const Step<std::string> ip =
-      AddressOf(parser, args,
-                QStringLiteral("ADDRESS --ssid S [--password-file FILE] [--timeout SECONDS] "
-                               "[--dry-run] [--json]"),
-                QStringLiteral("Makes a board join another WiFi network (\"wifi=S|P\", answered "
-                               "\"wifi_ok\"). The password P comes from --password-file, or is "
-                               "asked for without being shown, or is the first line of standard "
-                               "input. Neither text may be empty or hold \"|\"."),
-                1, console);
-  if (!ip) return ip.Error();
-  std::optional<BoardRun> run = StartRun(parser, *ip, console);
-  if (!run) return kBadInput;
+  Step<BoardRun> run = StartOneBoard(
+      parser, args,
+      QStringLiteral("ADDRESS --ssid S [--password-file FILE] [--timeout SECONDS] "
+                     "[--dry-run] [--json]"),
+      QStringLiteral("Makes a board join another WiFi network (\"wifi=S|P\", answered "
+                     "\"wifi_ok\"). The password P comes from --password-file, or is "
+                     "asked for without being shown, or is the first line of standard "
+                     "input. Neither text may be empty or hold \"|\"."),
+      console);
+  if (!run) return run.Error();
   if (parser.isSet(QStringLiteral("password"))) {
     console.Err(
         QStringLiteral("--password is refused: on the command line every user of this machine "
@@ -354,17 +358,14 @@ int RunWifi(const QStringList& args, Console& console) {
                        "(nothing was sent)"));
     return kBadInput;
   }
-  if (const auto dry = EndDryRun(parser, *ip, QStringLiteral("wifi"), console)) return *dry;
-  Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
-  if (!opened) return opened.Error();
-  const std::unique_ptr<DeviceLink> link = *std::move(opened);
-  BoardChannel channel(*link);
-  if (!run->Ask(channel, *command, {ReplyKind::WifiChanged})) return run->Missed();
-  // No board says which network it was told to join, so nothing can confirm the change.
-  return run->End(BoardStatus::Answered,
-                  run->Address() + QStringLiteral(": WiFi change answered (wifi_ok); not "
-                                                  "confirmed, since no board tells which network "
-                                                  "it was told to join"));
+  return OnBoard(parser, *run, QStringLiteral("wifi"), console, [&](BoardChannel& channel) {
+    if (!run->Ask(channel, *command, {ReplyKind::WifiChanged})) return run->Missed();
+    // No board says which network it was told to join, so nothing can confirm the change.
+    return run->End(BoardStatus::Answered,
+                    run->Address() + QStringLiteral(": WiFi change answered (wifi_ok); not "
+                                                    "confirmed, since no board tells which network "
+                                                    "it was told to join"));
+  });
 }
 
 }  // namespace quorvane

@@ -33,11 +33,7 @@ bool SaysUtf8(const std::string& contentType) {
 
 }  // namespace
 
-HttpAnswer FetchByGet(const std::string& url) {
-  HttpAnswer answer;
-  answer.body = HttpRequest(url, {.outcome = &answer.outcome});
-  return answer;
-}
+HttpAnswer FetchByGet(const std::string& url) { return HttpExchange(url); }
 
 QString AnswerText(const HttpAnswer& answer) {
   if (answer.outcome.failure != HttpFailure::None) return FailureText(answer.outcome.failure);

@@ -20,12 +20,6 @@ struct HttpGetControls {
   QPushButton* test = nullptr;  // "测试"
 };
 
-// What a request brought: the body and how the exchange went.
-struct HttpAnswer {
-  std::string body;
-  HttpOutcome outcome;
-};
-
 // Sends the URL to a board in HTTP GET mode and shows its answer; copies the URL. The request
 // runs on a worker thread, so a slow or silent server never holds the window.
 class HttpGetPanel : public QObject {

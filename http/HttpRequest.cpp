@@ -219,27 +219,30 @@ void HandBackHeadersAndCookies(const Exchange& exchange, const HttpRequestOption
 
 }  // namespace
 
-std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
-  HttpOutcome ignored;
-  HttpOutcome& outcome = o.outcome ? *o.outcome : ignored;
-  outcome = {HttpFailure::NotStarted, 0, {}};
-  if (UrlHost(url, false).empty() || UrlPort(url) < 0) return {};
+HttpAnswer HttpExchange(const std::string& url, const HttpRequestOptions& o) {
+  HttpAnswer answer{{}, {HttpFailure::NotStarted, 0, {}}};
+  if (UrlHost(url, false).empty() || UrlPort(url) < 0) return answer;
   const CurlLibrary* lib = CurlLibrary::Get();
   if (!lib) {
-    outcome.failure = HttpFailure::Other;
-    return {};
+    answer.outcome.failure = HttpFailure::Other;
+    return answer;
   }
   std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init(), CurlDeleter{lib});
-  if (!curl || !SetTransfer(*lib, curl.get(), url, o)) return {};
+  if (!curl || !SetTransfer(*lib, curl.get(), url, o)) return answer;
   const std::unique_ptr<curl_slist, ListDeleter> headers = HeaderList(*lib, curl.get(), url, o);
-  if (!headers) return {};
+  if (!headers) return answer;
   lib->easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
   std::string ownBody;
   SetMethodAndBody(*lib, curl.get(), o, o.postBytes ? *o.postBytes : ownBody);
-  const Exchange exchange = Perform(*lib, curl.get(), outcome);
+  Exchange exchange = Perform(*lib, curl.get(), answer.outcome);
   curl.reset();
   HandBackHeadersAndCookies(exchange, o);
-  return exchange.body;
+  answer.body = std::move(exchange.body);
+  return answer;
+}
+
+std::string HttpRequest(const std::string& url, const HttpRequestOptions& o) {
+  return HttpExchange(url, o).body;
 }
 
 }  // namespace quorvane

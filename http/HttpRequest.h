@@ -52,8 +52,13 @@ struct HttpRequestOptions {
   bool mergeCookies = true;
   bool completeHeaders = true;
   bool normaliseHeaders = true;
-  bool socksProxy = false;         // the proxy is a SOCKS proxy
-  HttpOutcome* outcome = nullptr;  // filled in when given
+  bool socksProxy = false;  // the proxy is a SOCKS proxy
+};
+
+// What an exchange brought: the body and how it went.
+struct HttpAnswer {
+  std::string body;
+  HttpOutcome outcome;
 };
 
 // One complete HTTP or HTTPS exchange, synchronous: connect, send one request, read the body,
@@ -61,6 +66,8 @@ struct HttpRequestOptions {
 // was read when a time-out or failure ended the exchange). When the request cannot start (no
 // usable URL, port or client), the body is empty and the outputs keep what the caller had.
 std::string HttpRequest(const std::string& url, const HttpRequestOptions& options = {});
+// The same exchange, with how it went besides its body.
+HttpAnswer HttpExchange(const std::string& url, const HttpRequestOptions& options = {});
 
 // A plain GET's body, whatever the status; empty when the exchange failed.
 inline std::string BodyByGet(const std::string& url) { return HttpRequest(url); }

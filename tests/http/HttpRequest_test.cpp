@@ -158,8 +158,8 @@ TEST(HttpRequest, MethodsAndBodies) {
 
 TEST(HttpRequest, AnswersOfEveryKind) {
   LocalServer server;
-  HttpOutcome outcome;
-  EXPECT_EQ(HttpRequest(server.Url("/missing"), {.outcome = &outcome}), "no such page");
+  const auto [body, outcome] = HttpExchange(server.Url("/missing"));
+  EXPECT_EQ(body, "no such page");
   EXPECT_EQ(outcome.failure, HttpFailure::None);  // the status is not judged: an answer came
   EXPECT_EQ(outcome.status, 404);
   EXPECT_EQ(outcome.contentType, "text/plain");
@@ -214,27 +214,24 @@ TEST(HttpRequest, FailuresGiveAnEmptyBody) {
   std::string headers = "kept";
   std::string cookies = "kept";
   std::string postBytes;
-  HttpOutcome outcome;
-  EXPECT_EQ(
-      HttpRequest("http://127.0.0.1:" + std::to_string(closedPort) + "/",
-                  {.returnedCookies = &cookies, .returnedHeaders = &headers, .outcome = &outcome}),
-      "");
-  EXPECT_EQ(outcome.failure, HttpFailure::Refused);
-  EXPECT_EQ(outcome.status, 0);
+  HttpAnswer answer = HttpExchange("http://127.0.0.1:" + std::to_string(closedPort) + "/",
+                                   {.returnedCookies = &cookies, .returnedHeaders = &headers});
+  EXPECT_EQ(answer.body, "");
+  EXPECT_EQ(answer.outcome.failure, HttpFailure::Refused);
+  EXPECT_EQ(answer.outcome.status, 0);
   EXPECT_EQ(headers, std::string(5000, ' '));  // refused: no answer
   EXPECT_EQ(cookies, "");
 
   // Nothing to connect to: the outputs stay as the caller had them.
   headers = cookies = "kept";
   postBytes = "";
-  EXPECT_EQ(HttpRequest("http://127.0.0.1:99999/", {.method = HttpMethod::Post,
+  answer = HttpExchange("http://127.0.0.1:99999/", {.method = HttpMethod::Post,
                                                     .postText = "form",
                                                     .returnedCookies = &cookies,
                                                     .returnedHeaders = &headers,
-                                                    .postBytes = &postBytes,
-                                                    .outcome = &outcome}),
-            "");
-  EXPECT_EQ(outcome.failure, HttpFailure::NotStarted);
+                                                    .postBytes = &postBytes});
+  EXPECT_EQ(answer.body, "");
+  EXPECT_EQ(answer.outcome.failure, HttpFailure::NotStarted);
   EXPECT_EQ(headers, "kept");
   EXPECT_EQ(cookies, "kept");
   EXPECT_EQ(postBytes, "");
