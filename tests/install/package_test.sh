@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from the build tree, as scripts/package does, and checks what they
 # declare and hold, that lintian finds no error and no warning in them (informational tags may
-# stay), and that man renders every manual page they carry. Installing them is not part of it.
+# stay), that man renders every manual page they carry, and that the Chinese quick guide comes
+# with every picture it shows. Installing them is not part of it.
 set -euo pipefail
-build=$1
+build=$1 source=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 out=$(mktemp -d)
@@ -35,6 +36,10 @@ has() {
   grep -q '/tests\?/\|_tests\b\|bench' <<<"$contents" && fail "$(basename "$deb") holds tests or benchmarks"
   return 0
 }
+# The guide's pictures, as its links name them.
+mapfile -t pictures < <(grep -o '](guide/[^)]*)' "$source/README.zh-CN.md" |
+  sed 's/^](/share\/doc\/quorvane\//; s/)$//')
+((${#pictures[@]})) || fail "the quick guide shows no picture"
 has "$tool" bin/quorvane bin/quorvane-cli \
   share/applications/org.quorvane.Quorvane.desktop \
   share/metainfo/org.quorvane.Quorvane.metainfo.xml \
@@ -43,7 +48,8 @@ has "$tool" bin/quorvane bin/quorvane-cli \
   share/quorvane/quorvane-theme.qss \
   share/man/man1/quorvane.1.gz share/man/man1/quorvane-cli.1.gz \
   share/bash-completion/completions/quorvane-cli \
-  share/doc/quorvane/copyright share/doc/quorvane/changelog.gz
+  share/doc/quorvane/copyright share/doc/quorvane/changelog.gz share/doc/quorvane/README.zh-CN.md \
+  "${pictures[@]}"
 has "$sim" bin/quorvane-boardsim share/man/man1/quorvane-boardsim.1.gz \
   share/doc/quorvane-boardsim/copyright share/doc/quorvane-boardsim/changelog.gz
 dpkg-deb --contents "$tool" | grep -q 'bin/quorvane-boardsim$' && fail "the simulator is in quorvane"

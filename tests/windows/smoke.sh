@@ -94,11 +94,20 @@ cp -a "$template" "$WINEPREFIX"
 installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Quorvane' -type d)
 [[ -n $installed ]] || fail "nothing installed under AppData\\Local\\Programs\\Quorvane"
 for file in bin/quorvane.exe bin/quorvane-cli.exe share/quorvane/quorvane-theme.qss \
-    uninstall.exe licenses/Qt-LGPL-3.0.txt licenses/libcurl.txt; do
+    uninstall.exe licenses/Qt-LGPL-3.0.txt licenses/libcurl.txt doc/README.zh-CN.html; do
   [[ -f $installed/$file ]] || fail "the installer left out $file"
 done
-find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||
-  fail "no Start-menu entry"
+# The quick guide is a page with every picture it shows beside it.
+grep -q '<title>Quorvane 快速入门</title>' "$installed/doc/README.zh-CN.html" ||
+  fail "the quick guide is no page: $(head -c 300 "$installed/doc/README.zh-CN.html")"
+pictures=$(grep -o '<img src="[^"]*"' "$installed/doc/README.zh-CN.html" | cut -d'"' -f2)
+[[ -n $pictures ]] || fail "the quick guide shows no picture"
+for picture in $pictures; do
+  [[ -s $installed/doc/$picture ]] || fail "the quick guide's $picture is missing"
+done
+for entry in 'Quorvane.lnk' 'Quorvane 快速入门.lnk'; do
+  find "$WINEPREFIX/drive_c/users" -name "$entry" | grep -q . || fail "no Start-menu entry $entry"
+done
 
 winepath_of() { "$wine" winepath -w "$1" 2>/dev/null; }
 listing() { (cd "$installed" && find . -printf '%p %s %T@\n' | sort); }
@@ -224,8 +233,9 @@ pages=$(grep -oE '([Cc]ode page|代码页)[^0-9]*[0-9]+' "$work/console.txt" | g
 "$wine" "$installed/uninstall.exe" /S "_?=$(winepath_of "$installed")" ||
   fail "the uninstaller ended with $?"
 [[ ! -e $installed/bin && ! -e $installed/share ]] || fail "the uninstaller left the program"
-! find "$WINEPREFIX/drive_c/users" -name 'Quorvane.lnk' | grep -q . ||
-  fail "the uninstaller left the Start-menu entry"
+! find "$WINEPREFIX/drive_c/users" -name 'Quorvane*.lnk' | grep -q . ||
+  fail "the uninstaller left a Start-menu entry"
+[[ ! -e $installed/doc ]] || fail "the uninstaller left the quick guide"
 [[ -s $template ]] || fail "the uninstaller took the saved template"
 
 # As administrator, without a choice, it installs for all users: Program Files, the all-users
