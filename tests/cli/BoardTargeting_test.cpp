@@ -271,5 +271,47 @@ TEST_F(BoardTargeting, EveryRunWithJsonPrintsItsDocument) {
   }
 }
 
+// Qt's own warnings (an option asked for that a command never defined, a timer given a bad
+// interval) mean nothing to the user: no common path of any command may print one. Qt's lines
+// are told from the program's own by a pattern only Qt's message handler writes.
+TEST_F(BoardTargeting, NoCommandPrintsALineOfQtsOwn) {
+  Start({{1, 10, Id(QStringLiteral("A1"))}});
+  const QByteArray marker = "qt-internal-message";
+  const QByteArray pattern = qgetenv("QT_MESSAGE_PATTERN");
+  qputenv("QT_MESSAGE_PATTERN", marker + " %{message}");
+  const QString out = dir.filePath(QStringLiteral("site"));
+  const QString password = WriteTextFile(dir, QStringLiteral("password"), "secret\n");
+  const QString wait = QStringLiteral("--wait");
+  const QStringList runs[] = {
+      {QStringLiteral("discover"), wait, QStringLiteral("0.5")},
+      {QStringLiteral("read"), kA},
+      {QStringLiteral("backup"), wait, QStringLiteral("0.5"), QStringLiteral("--out"), out},
+      {QStringLiteral("apply"), mqtt, QStringLiteral("--to"), kA, QStringLiteral("--dry-run")},
+      {QStringLiteral("restore"), out + QStringLiteral("/A1.json"), QStringLiteral("--dry-run")},
+      {QStringLiteral("lock"), kA},
+      {QStringLiteral("unlock"), kA, QStringLiteral("--json")},
+      {QStringLiteral("config-mode"), kA, QStringLiteral("on")},
+      {QStringLiteral("wifi"), kA, QStringLiteral("--ssid"), QStringLiteral("site"),
+       QStringLiteral("--password-file"), password},
+      {QStringLiteral("restart"), kA, QStringLiteral("--dry-run")},
+      {QStringLiteral("restart"), kA},
+      {QStringLiteral("read"), kA, QStringLiteral("--timeout"), QStringLiteral("nan")},
+      {QStringLiteral("discover"), wait, QStringLiteral("inf")},
+      {QStringLiteral("backup"), QStringLiteral("--port-wait"), QStringLiteral("-1")},
+      {QStringLiteral("lock"), kA, QStringLiteral("--timeout"), QStringLiteral("1e-9")},
+      {QStringLiteral("apply"), QStringLiteral("--help")},
+      {QStringLiteral("restart"), QStringLiteral("--bogus")},
+  };
+  for (const QStringList& args : runs) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    const CliRun run = RunCli(args);
+    EXPECT_NE(run.exitCode, -1);
+    EXPECT_FALSE(run.err.contains(QString::fromLatin1(marker))) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QString::fromLatin1(marker))) << run.out.toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(out + QStringLiteral("/A1.json")));  // restore had its file
+  qputenv("QT_MESSAGE_PATTERN", pattern);
+}
+
 }  // namespace
 }  // namespace quorvane
