@@ -399,6 +399,39 @@ TEST_F(AnsibleCollection, BoardSettingsWritesEachBoardOnceAndNeverShowsASecret) 
             QStringLiteral("Pw-4f1c9e"));
 }
 
+// A board_settings task that names no board fails with a plain message, no traceback, and
+// sends nothing; `all: false` names none either.
+TEST_F(AnsibleCollection, BoardSettingsThatNamesNoBoardFailsPlainlyAndSendsNothing) {
+  const QString inventory = Inventory(1, {});
+  const struct {
+    const char* name;
+    const char* boards;
+    const char* says;
+  } cases[] = {
+      {"neither address nor all", "", "one of the following is required: address, all"},
+      {"all: false", "        all: false\n", "one of address or all: true is required"},
+      {"an empty address list", "        address: []\n", "one of address or all: true is required"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qsizetype before = ReceivedSince(0).size();
+    const QString play = Write(QStringLiteral("none.yml"),
+                               QStringLiteral("- hosts: all\n  gather_facts: false\n  tasks:\n"
+                                              "    - quorvane.boards.board_settings:\n%1"
+                                              "        settings: {powerOnState: \"On\"}\n")
+                                   .arg(QString::fromUtf8(c.boards))
+                                   .toUtf8());
+    const CliRun run = Playbook(inventory, play, {});
+    EXPECT_EQ(Recap(run, QStringLiteral("site1")),
+              QStringLiteral("ok=0 changed=0 unreachable=0 failed=1"))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.says))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Traceback"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("TypeError"))) << run.out.toStdString();
+    EXPECT_TRUE(ReceivedSince(before).isEmpty());
+  }
+}
+
 // board_settings takes every field of a settings file by name, and only those: the sub-options
 // it documents and the ones it accepts (its FIELDS) are the command line's fields.
 TEST(AnsibleDocs, BoardSettingsTakesEveryFieldOfASettingsFile) {

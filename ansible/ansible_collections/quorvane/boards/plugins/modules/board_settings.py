@@ -26,9 +26,10 @@ options:
     type: list
     elements: str
   all:
-    description: Every board the search on this host finds.
+    description:
+      - C(true) for every board the search on this host finds. C(false) is the same as leaving
+        it out, so I(address) is then needed.
     type: bool
-    default: false
   interface:
     description: With I(all), search on this network interface only.
     type: str
@@ -200,7 +201,7 @@ def main():
         argument_spec=dict(
             COMMON_OPTIONS,
             address=dict(type="list", elements="str"),
-            all=dict(type="bool", default=False),
+            all=dict(type="bool"),
             settings=dict(type="dict", options=dict(
                 (field, dict(type="raw", no_log=field in SECRETS)) for field in FIELDS)),
             src=dict(type="path"),
@@ -210,6 +211,9 @@ def main():
         mutually_exclusive=[("address", "all"), ("settings", "src")],
         supports_check_mode=True)
     params = module.params
+    # required_one_of counts all: false as given; it names no board, though.
+    if not params["all"] and not params["address"]:
+        module.fail_json(msg="one of address or all: true is required", changed=False, boards=[])
     path = params["src"]
     made = None
     if params["settings"] is not None:
