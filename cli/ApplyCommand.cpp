@@ -57,36 +57,40 @@ class BoardLines {
 
 QString QuotedId(const std::string& idGbk) { return u'"' + PrintableText(FromGbk(idGbk)) + u'"'; }
 
+// How a board's run ends before anything is written to it, and why.
+struct LeftAlone {
+  BoardStatus status;
+  QString why;
+};
+
 // A backup goes back only to the board it was taken from: the board now at the address is asked
 // its ID. When it is another board (addresses change), nothing is written unless the operator
-// named the address; then it is said. The status and why, when the board must be left alone.
-std::optional<std::pair<BoardStatus, QString>> CheckIdentity(BoardChannel& channel,
-                                                             const Target& target,
-                                                             Patience patience, BoardReport& report,
-                                                             BoardLines& console) {
+// named the address; then it is said.
+Result<void, LeftAlone> CheckIdentity(BoardChannel& channel, const Target& target,
+                                      Patience patience, BoardReport& report, BoardLines& console) {
   const auto id = ReadBoardId(channel, target.ip, patience);
   if (!id) {
-    if (!target.identityRequired) return std::nullopt;  // the read that follows says the rest
-    return std::pair{BoardStatus::NoAnswer,
-                     id.Error() + QStringLiteral(", so it could not be told whose backup this is; "
-                                                 "nothing was written")};
+    if (!target.identityRequired) return {};  // the read that follows says the rest
+    return Failed(LeftAlone{BoardStatus::NoAnswer,
+                            id.Error() + QStringLiteral(", so it could not be told whose backup "
+                                                        "this is; nothing was written")});
   }
   report.idGbk = *id;
-  if (*id == *target.expectedId) return std::nullopt;
+  if (*id == *target.expectedId) return {};
   const QString address = QString::fromStdString(target.ip);
   if (target.identityRequired) {
-    return std::pair{
+    return Failed(LeftAlone{
         BoardStatus::Refused,
         QStringLiteral("the board at %1 is %2, not %3 whose backup this is; nothing was written "
                        "(give --to %1 to write there anyway)")
-            .arg(address, QuotedId(*id), QuotedId(*target.expectedId))};
+            .arg(address, QuotedId(*id), QuotedId(*target.expectedId))});
   }
   const QString warning =
       QStringLiteral("the board at %1 is %2, the backup is of %3; writing to it as --to says")
           .arg(address, QuotedId(*id), QuotedId(*target.expectedId));
   console.Out(address + QStringLiteral(": ") + warning);
   report.more.insert(QStringLiteral("warning"), warning);
-  return std::nullopt;
+  return {};
 }
 
 // The record a board is sent: what it holds with the wanted settings laid over, as the window's
@@ -167,9 +171,9 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
                               "written"));
   }
   if (target.expectedId) {
-    if (auto refusal = CheckIdentity(channel, target, choices.patience, report, console)) {
-      return end(refusal->first, refusal->second);
-    }
+    const Result<void, LeftAlone> same =
+        CheckIdentity(channel, target, choices.patience, report, console);
+    if (!same) return end(same.Error().status, same.Error().why);
   }
   const ReadResult read = ReadSettings(channel, target.ip, choices.patience);
   if (!read) return end(BoardStatus::NoAnswer, read.Error());
@@ -215,13 +219,13 @@ QList<QCommandLineOption> ApplyOptions() {
           JsonReportOption()};
 }
 
-// The settings file, or nothing after saying why.
-std::optional<SettingsFile> LoadSettingsFile(const QString& path, Console& console) {
+// The settings file, or kBadInput after saying why.
+Step<SettingsFile> LoadSettingsFile(const QString& path, Console& console) {
   SettingsResult parsed = ReadSettingsFile(path);
   if (!parsed) {
     console.Err(QStringLiteral("%1: %2; no board was touched")
                     .arg(QDir::toNativeSeparators(path), parsed.Error()));
-    return std::nullopt;
+    return Failed(int{kBadInput});
   }
   // A field the named work mode does not carry would be dropped on every board.
   if (const QStringList dropped = FieldsNoBoardWouldCarry(parsed->settings); !dropped.isEmpty()) {
@@ -230,25 +234,24 @@ std::optional<SettingsFile> LoadSettingsFile(const QString& path, Console& conso
                     .arg(QDir::toNativeSeparators(path),
                          parsed->settings.value(QStringLiteral("workMode")).toString(),
                          dropped.join(QStringLiteral(", "))));
-    return std::nullopt;
+    return Failed(int{kBadInput});
   }
   return std::move(*parsed);
 }
 
-// The --to addresses, each board once; nothing after saying what is wrong (an empty list too).
-std::optional<std::vector<Target>> AddressTargets(const QCommandLineParser& parser,
-                                                  Console& console) {
+// The --to addresses, each board once; kBadInput after saying what is wrong (an empty list too).
+Step<std::vector<Target>> AddressTargets(const QCommandLineParser& parser, Console& console) {
   const auto addresses = ParseAddressList(parser.values(QStringLiteral("to")));
   if (!addresses) {
     console.Err(QStringLiteral("--to: %1; nothing was sent").arg(addresses.Error()));
-    return std::nullopt;
+    return Failed(int{kBadInput});
   }
   std::vector<Target> targets;
   for (const std::string& ip : *addresses) targets.push_back({ip, {}, true, std::nullopt, false});
   return targets;
 }
 
-// What apply and restore are asked: the file and the --to addresses; nothing after saying
+// What apply and restore are asked: the file and the --to addresses; kBadInput after saying
 // what is wrong with either.
 struct Request {
   SettingsFile file;
@@ -256,31 +259,29 @@ struct Request {
   ApplyChoices choices;
 };
 
-std::optional<Request> RequestOf(const QCommandLineParser& parser, Console& console) {
-  std::optional<SettingsFile> file = LoadSettingsFile(parser.positionalArguments()[0], console);
-  if (!file) return std::nullopt;
-  std::optional<std::vector<Target>> targets;
-  if (parser.isSet(QStringLiteral("to"))) {
-    targets = AddressTargets(parser, console);
-    if (!targets) return std::nullopt;
-  }
+Step<Request> RequestOf(const QCommandLineParser& parser, Console& console) {
+  Step<SettingsFile> file = LoadSettingsFile(parser.positionalArguments()[0], console);
+  if (!file) return Failed(file.Error());
+  Step<std::vector<Target>> targets = std::vector<Target>{};
+  if (parser.isSet(QStringLiteral("to"))) targets = AddressTargets(parser, console);
+  if (!targets) return Failed(targets.Error());
   const Step<Patience> patience = AnswerPatience(parser, console);
-  if (!patience) return std::nullopt;
+  if (!patience) return Failed(patience.Error());
   return Request{
-      std::move(*file),
-      targets.value_or(std::vector<Target>{}),
+      *std::move(file),
+      *std::move(targets),
       {parser.isSet(QStringLiteral("dry-run")), parser.isSet(QStringLiteral("yes")), *patience}};
 }
 
 // Nobody can answer the question for each board on a pipe, a file or a closed input: refuse
 // rather than take the silence for a no (or a yes).
-bool CanAskOrNeedNot(ApplyChoices choices, const QString& command, Console& console) {
-  if (choices.dryRun || choices.yes || InputIsTerminal()) return true;
+Step<void> CanAskOrNeedNot(ApplyChoices choices, const QString& command, Console& console) {
+  if (choices.dryRun || choices.yes || InputIsTerminal()) return {};
   console.Err(command + QStringLiteral(": standard input is not a terminal, so nobody can answer "
                                        "the question before each write; give --yes to write "
                                        "without asking, or --dry-run to only show the "
                                        "differences (nothing was sent)"));
-  return false;
+  return Failed(int{kBadInput});
 }
 
 int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJsonObject& wanted,
@@ -362,9 +363,12 @@ int RunApply(const QStringList& args, Console& console) {
     console.Err(QStringLiteral("apply takes one FILE and either --to ADDRESS or --all"));
     return kBadInput;
   }
-  std::optional<Request> request = RequestOf(parser, console);
-  if (!request) return kBadInput;
-  if (!CanAskOrNeedNot(request->choices, QStringLiteral("apply"), console)) return kBadInput;
+  Step<Request> request = RequestOf(parser, console);
+  if (!request) return request.Error();
+  if (const Step<void> asking = CanAskOrNeedNot(request->choices, QStringLiteral("apply"), console);
+      !asking) {
+    return asking.Error();
+  }
   if (!all) {
     Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
     if (!opened) return opened.Error();
@@ -403,8 +407,8 @@ int RunRestore(const QStringList& args, Console& console) {
     console.Err(QStringLiteral("restore takes one FILE"));
     return kBadInput;
   }
-  std::optional<Request> request = RequestOf(parser, console);
-  if (!request) return kBadInput;
+  Step<Request> request = RequestOf(parser, console);
+  if (!request) return request.Error();
   if (request->targets.empty()) {
     if (!request->file.address) {
       console.Err(QStringLiteral("the file names no board address; give one with --to"));
@@ -421,7 +425,11 @@ int RunRestore(const QStringList& args, Console& console) {
   } else {
     for (Target& target : request->targets) target.expectedId = request->file.idGbk;
   }
-  if (!CanAskOrNeedNot(request->choices, QStringLiteral("restore"), console)) return kBadInput;
+  if (const Step<void> asking =
+          CanAskOrNeedNot(request->choices, QStringLiteral("restore"), console);
+      !asking) {
+    return asking.Error();
+  }
   Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
   if (!opened) return opened.Error();
   const std::unique_ptr<DeviceLink> link = *std::move(opened);

@@ -23,26 +23,25 @@ namespace {
 
 // Owner-only, as they hold MQTT passwords and keys; a link planted at a file's name is
 // replaced, never written through.
-bool WriteWhole(const QString& path, const QByteArray& bytes, Console& console, Sync sync) {
+Step<void> WriteWhole(const QString& path, const QByteArray& bytes, Console& console, Sync sync) {
   const Result<void, QString> written =
       WriteFileWhole(path, bytes, {.sync = sync, .ownerOnly = true, .replaceLink = true});
-  if (!written) {
-    console.Err(
-        QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), written.Error()));
-  }
-  return written.HasValue();
+  if (written) return {};
+  console.Err(
+      QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), written.Error()));
+  return Failed(int{kFailed});
 }
 
 // A folder the user named: it may exist already, and its files are replaced board by board.
-std::optional<QString> MadeChosenFolder(const QString& path, Console& console) {
+Step<QString> MadeChosenFolder(const QString& path, Console& console) {
   if (QDir().mkpath(path)) return path;
   console.Err(QStringLiteral("cannot make the folder ") + QDir::toNativeSeparators(path));
-  return std::nullopt;
+  return Failed(int{kFailed});
 }
 
 // A folder of the default name that no earlier run made: two backups in one second (two sites
 // from one script) get stem, stem-2, stem-3, ... and never mix their files.
-std::optional<QString> MadeNewFolder(const QString& stem, Console& console) {
+Step<QString> MadeNewFolder(const QString& stem, Console& console) {
   constexpr int kMaxTries = 1000;
   for (int n = 1; n <= kMaxTries; ++n) {
     const QString path = n == 1 ? stem : stem + u'-' + QString::number(n);
@@ -50,12 +49,12 @@ std::optional<QString> MadeNewFolder(const QString& stem, Console& console) {
     if (!QFileInfo::exists(path)) break;  // not taken, so it cannot be made at all
   }
   console.Err(QStringLiteral("cannot make a new folder named ") + QDir::toNativeSeparators(stem));
-  return std::nullopt;
+  return Failed(int{kFailed});
 }
 
 // Where the files go: the folder the user named, else a new one named for the moment.
-std::optional<QString> MadeBackupFolder(const QCommandLineParser& parser, const Clock& clock,
-                                        Console& console) {
+Step<QString> MadeBackupFolder(const QCommandLineParser& parser, const Clock& clock,
+                               Console& console) {
   return parser.isSet(QStringLiteral("out"))
              ? MadeChosenFolder(parser.value(QStringLiteral("out")), console)
              : MadeNewFolder(BackupFolderName(clock.Now()), console);
@@ -140,9 +139,9 @@ QByteArray IndexText(const std::vector<ListedBoard>& boards,
 
 // Waits until every file of the folder is on the disk; when that fails, no board counts as
 // saved.
-bool SyncBackup(const QString& out, std::vector<BoardReport>& reports, Console& console) {
+Step<void> SyncBackup(const QString& out, std::vector<BoardReport>& reports, Console& console) {
   const Result<void, QString> synced = SyncFolder(out);
-  if (synced) return true;
+  if (synced) return {};
   console.Err(QStringLiteral("cannot write %1: the files did not reach the disk: %2")
                   .arg(QDir::toNativeSeparators(out), synced.Error()));
   for (BoardReport& report : reports) {
@@ -152,7 +151,7 @@ bool SyncBackup(const QString& out, std::vector<BoardReport>& reports, Console& 
     report.status = BoardStatus::Failed;
     report.error = QStringLiteral("its file may not have reached the disk: ") + synced.Error();
   }
-  return false;
+  return Failed(int{kFailed});
 }
 
 // The run's last words: how many boards were saved, which were old or silent, which cannot be
@@ -215,8 +214,8 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   if (!patience) return patience.Error();
   const Step<Searched> searched = SearchAsAsked(parser, console);
   if (!searched) return searched.Error();
-  const std::optional<QString> out = MadeBackupFolder(parser, clock, console);
-  if (!out) return kFailed;
+  const Step<QString> out = MadeBackupFolder(parser, clock, console);
+  if (!out) return out.Error();
 
   const std::vector<ListedBoard>& boards = searched->boards.Boards();
   const std::vector<QString> names = FileNames(boards);
@@ -234,12 +233,14 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
     reports[i] = std::move(backedUp.report);
     if (backedUp.unwritten) unwritten = true;
   });
-  if (unwritten ||
-      !WriteWhole(QDir(*out).filePath(kBackupIndexName), IndexText(boards, reports, clock), console,
-                  Sync::Later) ||
-      !SyncBackup(*out, reports, console)) {
+  // A board's file unwritten, the index unwritten or the folder not synced: the backup failed.
+  Step<void> kept = unwritten ? Step<void>(Failed(int{kFailed}))
+                              : WriteWhole(QDir(*out).filePath(kBackupIndexName),
+                                           IndexText(boards, reports, clock), console, Sync::Later);
+  if (kept) kept = SyncBackup(*out, reports, console);
+  if (!kept) {
     PrintReport(reports, console);
-    return kFailed;
+    return kept.Error();
   }
   return SayWhatWasSaved(reports, *out, console);
 }

@@ -277,9 +277,9 @@ namespace {
 
 // The WiFi password: from --password-file (its first line), else from standard input (a typed
 // line that is not shown at a terminal, the first line of a pipe). Never from the command line,
-// where every user of the machine can read it.
-std::optional<QString> WifiPassword(const QCommandLineParser& parser, const QString& ssid,
-                                    Console& console) {
+// where every user of the machine can read it. kBadInput after saying why there is none.
+Step<QString> WifiPassword(const QCommandLineParser& parser, const QString& ssid,
+                           Console& console) {
   InputLine line;
   QString from = QStringLiteral("standard input");
   if (parser.isSet(QStringLiteral("password-file"))) {
@@ -288,7 +288,7 @@ std::optional<QString> WifiPassword(const QCommandLineParser& parser, const QStr
     if (!file.open(QIODevice::ReadOnly)) {
       console.Err(QStringLiteral("cannot read %1: %2 (nothing was sent)")
                       .arg(QDir::toNativeSeparators(from), file.errorString()));
-      return std::nullopt;
+      return Failed(int{kBadInput});
     }
     line = ReadLine([&file] {
       char c = 0;
@@ -299,14 +299,14 @@ std::optional<QString> WifiPassword(const QCommandLineParser& parser, const QStr
     line = ReadHiddenLine();
     if (line.end == InputLine::End::NoInput) {
       console.Err(QStringLiteral("no password given (nothing was sent)"));
-      return std::nullopt;
+      return Failed(int{kBadInput});
     }
   }
   if (line.end == InputLine::End::TooLong) {
     console.Err(QStringLiteral("the password line of %1 is longer than %2 bytes (nothing was sent)")
                     .arg(from)
                     .arg(kMaxLineBytes));
-    return std::nullopt;
+    return Failed(int{kBadInput});
   }
   return QString::fromStdString(line.text);
 }
@@ -344,8 +344,8 @@ int RunWifi(const QStringList& args, Console& console) {
     return kBadInput;
   }
   const QString ssid = parser.value(QStringLiteral("ssid"));
-  const std::optional<QString> typed = WifiPassword(parser, ssid, console);
-  if (!typed) return kBadInput;
+  const Step<QString> typed = WifiPassword(parser, ssid, console);
+  if (!typed) return typed.Error();
   const QString& password = *typed;
   if (const Result<void, WifiRefusal> checked = CheckWifi(ssid, password); !checked) {
     console.Err(checked.Error().message + QStringLiteral(" (nothing was sent)"));

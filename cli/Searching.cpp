@@ -42,7 +42,7 @@ Step<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console) 
   return SearchPlan{std::move(targets), *waitMs, only};
 }
 
-std::optional<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& console) {
+Step<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& console) {
   const std::vector<SearchTarget>& targets = plan.targets;
   SearchResult result = Discover(link, targets, plan.waitMs, plan.onlyInterface);
   for (const SearchTarget& target : result.unsent) {
@@ -76,7 +76,7 @@ std::optional<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, 
       QStringLiteral("A board is found only on a network this machine has an address "
                      "on; check the board's network and any firewall on UDP ports "
                      "8113 and 8114."));
-  return std::nullopt;
+  return Failed(int{kFailed});
 }
 
 Step<Searched> SearchAsAsked(const QCommandLineParser& parser, Console& console) {
@@ -85,9 +85,9 @@ Step<Searched> SearchAsAsked(const QCommandLineParser& parser, Console& console)
   Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
   if (!opened) return Failed(opened.Error());
   std::unique_ptr<DeviceLink> link = *std::move(opened);
-  std::optional<BoardList> boards = SearchBoards(*plan, *link, console);
-  if (!boards) return Failed(int{kFailed});
-  return Searched{std::move(link), std::move(*boards)};
+  Step<BoardList> boards = SearchBoards(*plan, *link, console);
+  if (!boards) return Failed(boards.Error());
+  return Searched{std::move(link), *std::move(boards)};
 }
 
 }  // namespace quorvane

@@ -4,7 +4,6 @@
 #include <QCommandLineParser>
 #include <QList>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "boards/BoardList.h"
@@ -30,9 +29,9 @@ struct SearchPlan {
 // no network interface could reach a board (kNoInterface).
 Step<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console);
 
-// Searches as planned. Nothing, after saying why and naming what was tried, when no board
+// Searches as planned. kFailed, after saying why and naming what was tried, when no board
 // answered.
-std::optional<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& console);
+Step<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& console);
 
 // The boards a search as the options ask found, and the endpoint it was made on, which stays
 // open for what the command sends them next.
