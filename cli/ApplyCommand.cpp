@@ -1,5 +1,7 @@
 #include <QDir>
+#include <QFile>
 #include <algorithm>
+#include <cstdio>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -219,20 +221,30 @@ QList<QCommandLineOption> ApplyOptions() {
           JsonReportOption()};
 }
 
-// The settings file, or kBadInput after saying why.
+// The name that stands for standard input where a settings file is asked for.
+const QString kStandardInput = QStringLiteral("-");
+
+SettingsResult ReadStandardInput() {
+  QFile input;
+  if (!input.open(stdin, QIODevice::ReadOnly)) return Failed(input.errorString());
+  return ReadSettingsInput(input);
+}
+
+// The settings file (from standard input for "-"), or kBadInput after saying why.
 Step<SettingsFile> LoadSettingsFile(const QString& path, Console& console) {
-  SettingsResult parsed = ReadSettingsFile(path);
+  const bool fromInput = path == kStandardInput;
+  SettingsResult parsed = fromInput ? ReadStandardInput() : ReadSettingsFile(path);
+  const QString name =
+      fromInput ? QStringLiteral("standard input") : QDir::toNativeSeparators(path);
   if (!parsed) {
-    console.Err(QStringLiteral("%1: %2; no board was touched")
-                    .arg(QDir::toNativeSeparators(path), parsed.Error()));
+    console.Err(QStringLiteral("%1: %2; no board was touched").arg(name, parsed.Error()));
     return Failed(int{kBadInput});
   }
   // A field the named work mode does not carry would be dropped on every board.
   if (const QStringList dropped = FieldsNoBoardWouldCarry(parsed->settings); !dropped.isEmpty()) {
     console.Err(QStringLiteral("%1: the settings of work mode %2 do not carry %3; no board was "
                                "touched")
-                    .arg(QDir::toNativeSeparators(path),
-                         parsed->settings.value(QStringLiteral("workMode")).toString(),
+                    .arg(name, parsed->settings.value(QStringLiteral("workMode")).toString(),
                          dropped.join(QStringLiteral(", "))));
     return Failed(int{kBadInput});
   }
@@ -260,17 +272,26 @@ struct Request {
 };
 
 Step<Request> RequestOf(const QCommandLineParser& parser, Console& console) {
-  Step<SettingsFile> file = LoadSettingsFile(parser.positionalArguments()[0], console);
+  const QString path = parser.positionalArguments()[0];
+  const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
+  const bool yes = parser.isSet(QStringLiteral("yes"));
+  // Standard input, once it has given the file, cannot answer a question before each write.
+  if (path == kStandardInput && !dryRun && !yes) {
+    console.Err(
+        QStringLiteral("the settings come from standard input (-), so nobody can answer "
+                       "the question before each write; give --yes to write without "
+                       "asking, or --dry-run to only show the differences (nothing was "
+                       "sent)"));
+    return Failed(int{kBadInput});
+  }
+  Step<SettingsFile> file = LoadSettingsFile(path, console);
   if (!file) return Failed(file.Error());
   Step<std::vector<Target>> targets = std::vector<Target>{};
   if (parser.isSet(QStringLiteral("to"))) targets = AddressTargets(parser, console);
   if (!targets) return Failed(targets.Error());
   const Step<Patience> patience = AnswerPatience(parser, console);
   if (!patience) return Failed(patience.Error());
-  return Request{
-      *std::move(file),
-      *std::move(targets),
-      {parser.isSet(QStringLiteral("dry-run")), parser.isSet(QStringLiteral("yes")), *patience}};
+  return Request{*std::move(file), *std::move(targets), {dryRun, yes, *patience}};
 }
 
 // Nobody can answer the question for each board on a pipe, a file or a closed input: refuse
@@ -341,7 +362,8 @@ int RunApply(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("FILE"),
                                QStringLiteral("A settings file: {\"settings\": {...}} with the "
-                                              "fields to set; a backup file is one."));
+                                              "fields to set; a backup file is one. - reads it "
+                                              "from standard input (with --yes or --dry-run)."));
   parser.addOptions(ApplyOptions());
   parser.addOption(
       {QStringLiteral("all"), QStringLiteral("Apply to every board the search finds.")});

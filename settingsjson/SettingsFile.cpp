@@ -74,7 +74,16 @@ SettingsResult ReadSettingsFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Failed(file.errorString());
   // The size is read again through the open file, which may have grown since.
-  const QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
+  return ReadSettingsInput(file);
+}
+
+SettingsResult ReadSettingsInput(QIODevice& input) {
+  QByteArray bytes;
+  while (bytes.size() <= kMaxSettingsFileBytes) {
+    const QByteArray more = input.read(kMaxSettingsFileBytes + 1 - bytes.size());
+    if (more.isEmpty()) break;
+    bytes += more;
+  }
   if (bytes.size() > kMaxSettingsFileBytes) {
     return Failed(QStringLiteral("larger than %1 bytes; no settings file is that big")
                       .arg(kMaxSettingsFileBytes));

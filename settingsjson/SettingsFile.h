@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -32,6 +33,9 @@ inline constexpr qsizetype kMaxSettingsFileBytes = 1024 * 1024;
 // ParseSettingsFile of a regular file of at most kMaxSettingsFileBytes; a device, a pipe or a
 // larger file is refused unread.
 SettingsResult ReadSettingsFile(const QString& path);
+// ParseSettingsFile of what an open input gives until its end, refused once it gives more than
+// kMaxSettingsFileBytes.
+SettingsResult ReadSettingsInput(QIODevice& input);
 
 // The file a backup is written to: {"board": board, "settings": settings}, indented.
 QByteArray SettingsFileText(const QJsonObject& board, const QJsonObject& settings);

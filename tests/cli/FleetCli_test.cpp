@@ -578,6 +578,49 @@ TEST_F(FleetCli, DryRunAndARefusedQuestionWriteNothing) {
   EXPECT_EQ(WritesIn(links.Received()), QStringList());
 }
 
+// `apply -` takes the settings file from standard input, bounded as a file is; since standard
+// input is then spent, a run that would ask before each write is refused before reading.
+TEST_F(FleetCli, ApplyReadsTheSettingsFromStandardInput) {
+  Start({{1, 10, Mode(2)}});
+  const QString board = QStringLiteral("10.77.1.10");
+  const QString dash = QStringLiteral("-");
+  const QStringList to{QStringLiteral("--to"), board};
+
+  const CliRun dry =
+      RunCli(QStringList{QStringLiteral("apply"), dash, QStringLiteral("--dry-run")} + to,
+             testing::kMqttSettings);
+  EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+  EXPECT_TRUE(dry.out.contains(QStringLiteral("workMode: \"TcpServer\" -> \"Mqtt\"")));
+
+  const struct {
+    const char* name;
+    QStringList options;
+    QByteArray input;
+    const char* says;
+  } refused[] = {
+      {"neither --yes nor --dry-run", {}, testing::kMqttSettings, "standard input (-)"},
+      {"more than a settings file can be",
+       {QStringLiteral("--yes")},
+       QByteArray(kMaxSettingsFileBytes + 1, ' '),
+       "standard input: larger than"},
+      {"not a settings file", {QStringLiteral("--yes")}, "[1, 2]", "standard input: "},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(QStringList{QStringLiteral("apply"), dash} + to + c.options, c.input);
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+  }
+  links.Barrier(board);
+  EXPECT_EQ(WritesIn(links.Received()), QStringList());
+
+  const CliRun written =
+      RunCli(QStringList{QStringLiteral("apply"), dash, QStringLiteral("--yes")} + to,
+             testing::kMqttSettings);
+  EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+  EXPECT_EQ(BoardSettings(board).value(QStringLiteral("workMode")), QStringLiteral("Mqtt"));
+}
+
 TEST_F(FleetCli, RestorePutsABackupBack) {
   Start({{1, 10, Id(QStringLiteral("A1")) + Mode(1)}});
   const QString out = dir.filePath(QStringLiteral("saved"));
