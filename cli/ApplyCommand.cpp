@@ -167,10 +167,13 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
     if (!why.isEmpty()) console.Out(label + QStringLiteral(": failed: ") + why);
     return report;
   };
+  // Not a failure: no run could do it, and a site's run must not fail on it every time.
   if (!target.readable) {
-    return end(BoardStatus::OldFirmware,
-               QStringLiteral("firmware below 2.0; its settings cannot be read, so nothing was "
-                              "written"));
+    report.status = BoardStatus::Skipped;
+    report.error =
+        QStringLiteral("firmware below 2.0; its settings cannot be read, so nothing was written");
+    console.Out(label + QStringLiteral(": skipped: ") + report.error);
+    return report;
   }
   if (target.expectedId) {
     const Result<void, LeftAlone> same =
@@ -326,8 +329,9 @@ int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJson
     return std::count_if(reports.begin(), reports.end(),
                          [&](const BoardReport& r) { return r.status == status; });
   };
+  const auto skipped = count(BoardStatus::Skipped);
   const auto failed = static_cast<qsizetype>(reports.size()) - count(BoardStatus::Changed) -
-                      count(BoardStatus::Unchanged) - count(BoardStatus::WouldChange);
+                      count(BoardStatus::Unchanged) - count(BoardStatus::WouldChange) - skipped;
   const auto declined = std::count_if(reports.begin(), reports.end(), [](const BoardReport& r) {
     return r.status == BoardStatus::Refused && r.error.startsWith(QStringLiteral("not confirmed"));
   });
@@ -340,6 +344,7 @@ int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJson
                                          .arg(count(BoardStatus::Unchanged))
                                          .arg(failed - declined);
   if (declined > 0) summary += QStringLiteral(", not confirmed %1").arg(declined);
+  if (skipped > 0) summary += QStringLiteral(", skipped %1 (firmware below 2.0)").arg(skipped);
   console.Out(summary);
   PrintReport(reports, console);
   return failed - declined > 0 ? kFailed : kSuccess;

@@ -18,6 +18,7 @@ const char* StatusName(BoardStatus status) {
     case BoardStatus::Refused: return "refused";
     case BoardStatus::Saved: return "saved";
     case BoardStatus::OldFirmware: return "old_firmware";
+    case BoardStatus::Skipped: return "skipped";
     case BoardStatus::NotRestorable: return "not_restorable";
     case BoardStatus::Sent: return "sent";
     case BoardStatus::Answered: return "answered";

@@ -23,6 +23,7 @@ enum class BoardStatus {
   NotRestorable,
   Sent,
   Answered,  // the board answered as one that took the command; nothing can confirm it
+  Skipped,   // apply could not have done it (firmware below 2.0): said, but no failure
 };
 
 const char* StatusName(BoardStatus status);

@@ -399,6 +399,42 @@ TEST_F(AnsibleCollection, BoardSettingsWritesEachBoardOnceAndNeverShowsASecret) 
             QStringLiteral("Pw-4f1c9e"));
 }
 
+// A board too old to be read fails no site: board_settings with all: true does the others,
+// warns about it and does not fail.
+class AnsibleWithAnOldBoard : public AnsibleCollection {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(links.Start({{1, 10, {QStringLiteral("--id"), QStringLiteral("Hall1")}},
+                                         {1,
+                                          11,
+                                          {QStringLiteral("--id"), QStringLiteral("Old1"),
+                                           QStringLiteral("--version"), QStringLiteral("1.9")}}},
+                                        {QStringLiteral("--restart-ms"), QStringLiteral("300")}));
+  }
+};
+
+TEST_F(AnsibleWithAnOldBoard, IsAWarningNotAFailure) {
+  const QString play = Write(QStringLiteral("old.yml"), R"(
+- hosts: all
+  gather_facts: false
+  tasks:
+    - quorvane.boards.board_settings:
+        all: true
+        interface: "{{ board_interface }}"
+        wait: 0.5
+        settings: {powerOnState: "On"}
+      register: applied
+    - ansible.builtin.assert:
+        that: applied.boards | map(attribute='status') | sort == ['changed', 'skipped']
+)");
+  const CliRun run = Playbook(Inventory(1, {}), play, {});
+  EXPECT_EQ(Recap(run, QStringLiteral("site1")),
+            QStringLiteral("ok=2 changed=1 unreachable=0 failed=0"))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("10.77.1.11: skipped: firmware below 2.0")))
+      << run.out.toStdString();
+}
+
 // A board_settings task that names no board fails with a plain message, no traceback, and
 // sends nothing; `all: false` names none either.
 TEST_F(AnsibleCollection, BoardSettingsThatNamesNoBoardFailsPlainlyAndSendsNothing) {

@@ -621,6 +621,40 @@ TEST_F(FleetCli, ApplyReadsTheSettingsFromStandardInput) {
   EXPECT_EQ(BoardSettings(board).value(QStringLiteral("workMode")), QStringLiteral("Mqtt"));
 }
 
+// A board of firmware below 2.0 cannot be read, so no run could apply anything to it: apply
+// --all says it skipped it and does not fail on its account; the boards it could do are done.
+TEST_F(FleetCli, ApplyToAllSkipsABoardTooOldToReadWithoutFailing) {
+  Start({{1, 10, Mode(2)},
+         {1, 11,
+          QStringList{QStringLiteral("--version"), QStringLiteral("1.9")} +
+              Id(QStringLiteral("Old"))}});
+  const QString file = WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings);
+  const QStringList all{QStringLiteral("apply"), file,
+                        QStringLiteral("--all"), QStringLiteral("--interface"),
+                        QStringLiteral("qa1"),   QStringLiteral("--wait"),
+                        QStringLiteral("0.5"),   QStringLiteral("--yes")};
+
+  const CliRun said = RunCli(all);
+  EXPECT_EQ(said.exitCode, 0) << said.err.toStdString();
+  EXPECT_TRUE(said.out.contains(QStringLiteral(
+      "10.77.1.11 (ID Old): skipped: firmware below 2.0; its settings cannot be read")))
+      << said.out.toStdString();
+  EXPECT_TRUE(said.out.contains(
+      QStringLiteral("changed 1, unchanged 0, failed 0, skipped 1 (firmware below 2.0)")))
+      << said.out.toStdString();
+
+  const CliRun json = RunCli(all + QStringList{QStringLiteral("--json")});
+  EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+  ExpectFollowsSchema(json.out, dir);
+  const QJsonObject document = QJsonDocument::fromJson(json.out.toUtf8()).object();
+  EXPECT_EQ(document.value(QStringLiteral("summary")).toObject(),
+            (QJsonObject{{QStringLiteral("total"), 2},
+                         {QStringLiteral("unchanged"), 1},
+                         {QStringLiteral("skipped"), 1}}));
+  links.Barrier(QStringLiteral("10.77.1.11"));
+  EXPECT_FALSE(links.Received().join(u'\n').contains(QStringLiteral("10.77.1.11 read")));
+}
+
 TEST_F(FleetCli, RestorePutsABackupBack) {
   Start({{1, 10, Id(QStringLiteral("A1")) + Mode(1)}});
   const QString out = dir.filePath(QStringLiteral("saved"));

@@ -62,8 +62,11 @@ def report_of(module, rc, out, err, done=None):
 
 def finish(module, rc, err, report, changed_when, failed_when, **result):
     """Ends the task with the run's boards and summary: changed when a board's status is in
-    changed_when, failed when one is in failed_when or the run did not end with 0."""
+    changed_when, failed when one is in failed_when or the run did not end with 0. A skipped
+    board (one no run could do) is a warning."""
     boards = report["boards"]
+    for warning in board_errors(boards, ("skipped",)):
+        module.warn(warning)
     result.update(changed=any(b["status"] in changed_when for b in boards), boards=boards,
                   summary=report["summary"])
     errors = board_errors(boards, failed_when)

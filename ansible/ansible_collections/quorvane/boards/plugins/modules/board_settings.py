@@ -145,7 +145,7 @@ EXAMPLES = r"""
 
 RETURN = r"""
 boards:
-  description: One entry per board with its status (changed, unchanged, would_change, failed, no_answer, refused, old_firmware) and diff.
+  description: One entry per board with its status (changed, unchanged, would_change, failed, no_answer, refused, skipped) and diff. A skipped board (firmware below 2.0, whose settings cannot be read) is a warning, not a failure.
   returned: always
   type: list
   elements: dict
@@ -244,7 +244,7 @@ def main():
     extra = dict(diff=diff_of(report["boards"])) if module._diff else {}
     finish(module, rc, err, report,
            changed_when=("would_change",) if module.check_mode else ("changed",),
-           failed_when=("failed", "no_answer", "refused", "old_firmware"), **extra)
+           failed_when=("failed", "no_answer", "refused"), **extra)
 
 
 if __name__ == "__main__":
