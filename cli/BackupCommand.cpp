@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,14 +73,24 @@ std::vector<QString> FileNames(const std::vector<ListedBoard>& boards) {
   return names;
 }
 
-// What became of one board: read, then saved as path (whole, the disk waited for later).
+// Whether path already holds exactly these bytes: then a backup leaves it alone, so that a
+// second backup of unchanged boards changes nothing. A link at the name is never the same file.
+bool Holds(const QString& path, const QByteArray& bytes) {
+  const QFileInfo info(path);
+  if (info.isSymLink() || !info.isFile() || info.size() != bytes.size()) return false;
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(bytes.size() + 1) == bytes;
+}
+
+// What became of one board: read, then saved as path (whole, the disk waited for later) unless
+// the file already holds it or the run is a dry run.
 struct BackedUp {
   BoardReport report;
   bool unwritten = false;  // its file could not be written: the backup as a whole failed
 };
 
 BackedUp BackUpBoard(const ListedBoard& board, const QString& path, SharedLink& shared,
-                     Patience patience, Console& console) {
+                     Patience patience, bool dryRun, Console& console) {
   BoardReport report;
   report.address = board.answer.ip;
   report.idGbk = board.answer.id;
@@ -103,37 +114,64 @@ BackedUp BackUpBoard(const ListedBoard& board, const QString& path, SharedLink& 
     return {report};
   }
   const QJsonObject settings = JsonOfRecord(*read);
-  if (!WriteWhole(path, SettingsFileText(BoardJson(board), settings), console, Sync::Later)) {
+  const QByteArray text = SettingsFileText(BoardJson(board), settings);
+  const bool same = Holds(path, text);
+  report.more.insert(QStringLiteral("file"), QFileInfo(path).fileName());
+  // Kept byte for byte, but the write checks would refuse to send it back as it is.
+  const Result<void, QString> checked = CheckWanted(settings);
+  if (!checked) report.error = QStringLiteral("cannot be restored as it is: ") + checked.Error();
+  if (dryRun) {
+    report.status = same ? BoardStatus::Unchanged : BoardStatus::WouldChange;
+    return {report};
+  }
+  if (!same && !WriteWhole(path, text, console, Sync::Later)) {
+    report.more.remove(QStringLiteral("file"));
     report.status = BoardStatus::Failed;
     report.error = QStringLiteral("its file could not be written");
     return {report, true};
   }
-  report.more.insert(QStringLiteral("file"), QFileInfo(path).fileName());
-  // Kept byte for byte, but the write checks would refuse to send it back as it is.
-  if (const Result<void, QString> checked = CheckWanted(settings); !checked) {
+  report.changed = !same;
+  if (!checked) {
     report.status = BoardStatus::NotRestorable;
     report.error = checked.Error();
   } else {
-    report.status = BoardStatus::Saved;
+    report.status = same ? BoardStatus::Unchanged : BoardStatus::Saved;
   }
   return {report};
 }
 
-// index.json: every board found, what became of it and its file.
-QByteArray IndexText(const std::vector<ListedBoard>& boards,
-                     const std::vector<BoardReport>& reports, const Clock& clock) {
+// index.json's list: every board found, what the folder holds of it and its file. A board
+// whose file was already there is "saved" as it was before, so the list of unchanged boards
+// reads the same run after run.
+QJsonArray IndexBoards(const std::vector<ListedBoard>& boards,
+                       const std::vector<BoardReport>& reports) {
   QJsonArray index;
   for (size_t i = 0; i < boards.size(); ++i) {
     QJsonObject entry = BoardJson(boards[i]);
-    entry.insert(QStringLiteral("status"), QString::fromUtf8(StatusName(reports[i].status)));
+    const BoardStatus status =
+        reports[i].status == BoardStatus::Unchanged ? BoardStatus::Saved : reports[i].status;
+    entry.insert(QStringLiteral("status"), QString::fromUtf8(StatusName(status)));
     if (!reports[i].error.isEmpty()) entry.insert(QStringLiteral("error"), reports[i].error);
     if (reports[i].more.contains(QStringLiteral("file"))) {
       entry.insert(QStringLiteral("file"), reports[i].more.value(QStringLiteral("file")));
     }
     index.append(entry);
   }
+  return index;
+}
+
+// Whether the index at path already lists these boards: then it is left with its time stamp,
+// which says when the folder last changed.
+bool IndexLists(const QString& path, const QJsonArray& boards) {
+  QFile file(path);
+  if (QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly)) return false;
+  const QJsonDocument before = QJsonDocument::fromJson(file.read(kMaxSettingsFileBytes));
+  return before.object().value(QStringLiteral("boards")) == boards;
+}
+
+QByteArray IndexText(const QJsonArray& boards, const Clock& clock) {
   const QJsonObject document{{QStringLiteral("written"), LocalTimeText(clock.Now())},
-                             {QStringLiteral("boards"), index}};
+                             {QStringLiteral("boards"), boards}};
   return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
 
@@ -154,18 +192,44 @@ Step<void> SyncBackup(const QString& out, std::vector<BoardReport>& reports, Con
   return Failed(int{kFailed});
 }
 
-// The run's last words: how many boards were saved, which were old or silent, which cannot be
-// restored as they are; the exit status.
-int SayWhatWasSaved(const std::vector<BoardReport>& reports, const QString& out, Console& console) {
+// The index (unless it lists these boards already), then every file on the disk; when either
+// fails, so does the backup.
+Step<void> KeepIndex(const QString& out, const std::vector<ListedBoard>& boards,
+                     std::vector<BoardReport>& reports, const Clock& clock, Console& console) {
+  const QString path = QDir(out).filePath(kBackupIndexName);
+  const QJsonArray index = IndexBoards(boards, reports);
+  if (!IndexLists(path, index)) {
+    if (Step<void> written = WriteWhole(path, IndexText(index, clock), console, Sync::Later);
+        !written) {
+      return written;
+    }
+  }
+  return SyncBackup(out, reports, console);
+}
+
+// The run's last words: how many boards were saved (and how many of them had not changed),
+// which were old or silent, which cannot be restored as they are; the exit status.
+int SayWhatWasSaved(const std::vector<BoardReport>& reports, const QString& out, bool dryRun,
+                    Console& console) {
   const auto count = [&](BoardStatus status) {
     return std::count_if(reports.begin(), reports.end(),
                          [&](const BoardReport& r) { return r.status == status; });
   };
-  const auto saved = count(BoardStatus::Saved) + count(BoardStatus::NotRestorable);
-  console.Out(QStringLiteral("saved %1 of %2 boards in %3")
-                  .arg(saved)
-                  .arg(reports.size())
-                  .arg(QDir::toNativeSeparators(out)));
+  const auto unchanged = count(BoardStatus::Unchanged);
+  const QString folder = QDir::toNativeSeparators(out);
+  if (dryRun) {
+    console.Out(QStringLiteral("would save %1 of %2 boards in %3; %4 of them unchanged (dry run)")
+                    .arg(count(BoardStatus::WouldChange) + unchanged)
+                    .arg(reports.size())
+                    .arg(folder)
+                    .arg(unchanged));
+  } else {
+    const auto saved = count(BoardStatus::Saved) + count(BoardStatus::NotRestorable) + unchanged;
+    QString line =
+        QStringLiteral("saved %1 of %2 boards in %3").arg(saved).arg(reports.size()).arg(folder);
+    if (unchanged > 0) line += QStringLiteral("; %1 of them unchanged").arg(unchanged);
+    console.Out(line);
+  }
   if (const auto old = count(BoardStatus::OldFirmware); old > 0) {
     console.Out(QStringLiteral("firmware below 2.0, not read: %1").arg(old));
   }
@@ -175,6 +239,9 @@ int SayWhatWasSaved(const std::vector<BoardReport>& reports, const QString& out,
     if (report.status == BoardStatus::NotRestorable) {
       console.Out(BoardLabel(report.address, report.idGbk) +
                   QStringLiteral(": saved, but cannot be restored as it is: ") + report.error);
+    } else if (dryRun && !report.error.isEmpty() && report.status != BoardStatus::NoAnswer &&
+               report.status != BoardStatus::OldFirmware) {
+      console.Out(BoardLabel(report.address, report.idGbk) + QStringLiteral(": ") + report.error);
     }
   }
   if (!silent.isEmpty()) console.Out(QStringLiteral("no answer: ") + silent.join(u", "));
@@ -194,17 +261,22 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
                     QStringLiteral("The folder for the files (default quorvane-backup-DATE-TIME "
                                    "in the current folder)."),
                     QStringLiteral("DIR")});
+  parser.addOption({QStringLiteral("dry-run"),
+                    QStringLiteral("Read every board and compare it with its file in the folder, "
+                                   "then stop: nothing is written and no folder is made.")});
   if (const Step<void> parsed = ParseCommand(
           parser, args,
-          QStringLiteral("[--out DIR] [--wait SECONDS] [--interface NAME] "
+          QStringLiteral("[--out DIR] [--dry-run] [--wait SECONDS] [--interface NAME] "
                          "[--timeout SECONDS] [--json]"),
           QStringLiteral("Finds the boards and saves the settings of every board of "
                          "firmware 2.0 or later: one settings file per board, named by "
                          "its ID, and index.json listing every board found and what "
                          "became of it. Each board is read as \"read\" does (1 s, 3 "
                          "times), up to 64 boards at once; the files reach the disk "
-                         "together at the end. The exit status is 1 when any board did "
-                         "not answer or a file could not be written."),
+                         "together at the end. A file that already holds the board's "
+                         "settings is left as it is and the board reported unchanged. "
+                         "The exit status is 1 when any board did not answer or a file "
+                         "could not be written."),
           console);
       !parsed) {
     return parsed.Error();
@@ -214,7 +286,11 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   if (!patience) return patience.Error();
   const Step<Searched> searched = SearchAsAsked(parser, console);
   if (!searched) return searched.Error();
-  const Step<QString> out = MadeBackupFolder(parser, clock, console);
+  const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
+  const Step<QString> out = dryRun ? Step<QString>(parser.value(QStringLiteral("out")).isEmpty()
+                                                       ? BackupFolderName(clock.Now())
+                                                       : parser.value(QStringLiteral("out")))
+                                   : MadeBackupFolder(parser, clock, console);
   if (!out) return out.Error();
 
   const std::vector<ListedBoard>& boards = searched->boards.Boards();
@@ -229,20 +305,19 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
                     .arg(boards.size())
                     .arg(BoardLabel(boards[i].answer.ip, boards[i].answer.id)));
     BackedUp backedUp =
-        BackUpBoard(boards[i], QDir(*out).filePath(names[i]), shared, *patience, console);
+        BackUpBoard(boards[i], QDir(*out).filePath(names[i]), shared, *patience, dryRun, console);
     reports[i] = std::move(backedUp.report);
     if (backedUp.unwritten) unwritten = true;
   });
-  // A board's file unwritten, the index unwritten or the folder not synced: the backup failed.
-  Step<void> kept = unwritten ? Step<void>(Failed(int{kFailed}))
-                              : WriteWhole(QDir(*out).filePath(kBackupIndexName),
-                                           IndexText(boards, reports, clock), console, Sync::Later);
-  if (kept) kept = SyncBackup(*out, reports, console);
-  if (!kept) {
-    PrintReport(reports, console);
-    return kept.Error();
+  if (!dryRun) {
+    const Step<void> kept = unwritten ? Step<void>(Failed(int{kFailed}))
+                                      : KeepIndex(*out, boards, reports, clock, console);
+    if (!kept) {
+      PrintReport(reports, console);
+      return kept.Error();
+    }
   }
-  return SayWhatWasSaved(reports, *out, console);
+  return SayWhatWasSaved(reports, *out, dryRun, console);
 }
 
 }  // namespace quorvane

@@ -22,6 +22,8 @@ const char* StatusName(BoardStatus status) {
     case BoardStatus::NotRestorable: return "not_restorable";
     case BoardStatus::Sent: return "sent";
     case BoardStatus::Answered: return "answered";
+    case BoardStatus::Found: return "found";
+    case BoardStatus::Read: return "read";
   }
   return "failed";
 }
@@ -39,7 +41,7 @@ QJsonObject ReportDocument(const std::vector<BoardReport>& boards) {
     entry.insert(QStringLiteral("id"), GbkTextValue(board.idGbk));
     const QString status = QString::fromUtf8(StatusName(board.status));
     entry.insert(QStringLiteral("status"), status);
-    entry.insert(QStringLiteral("changed"), board.status == BoardStatus::Changed);
+    entry.insert(QStringLiteral("changed"), board.status == BoardStatus::Changed || board.changed);
     entry.insert(QStringLiteral("diff"), diff);
     if (!board.error.isEmpty()) entry.insert(QStringLiteral("error"), board.error);
     list.append(entry);

@@ -24,6 +24,8 @@ enum class BoardStatus {
   Sent,
   Answered,  // the board answered as one that took the command; nothing can confirm it
   Skipped,   // apply could not have done it (firmware below 2.0): said, but no failure
+  Found,     // discover: the board answered the search
+  Read,      // read: its settings are in the row
 };
 
 const char* StatusName(BoardStatus status);
@@ -35,6 +37,7 @@ struct BoardReport {
   std::vector<FieldChange> diff;  // what differs (would change, changed, or failed to verify)
   QString error;                  // in words, for failed, no_answer, refused, ...
   QJsonObject more;               // what else the command knows (a file, a mode)
+  bool changed = false;  // besides Changed: what the run changed off the board (a backup file)
 };
 
 // The one JSON document of a run with --json: {"boards": [...], "summary": {...}}, each board

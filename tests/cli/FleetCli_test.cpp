@@ -261,6 +261,7 @@ TEST_F(FleetCli, BackupSavesEveryBoardThatAnswersAndNamesTheSilentOne) {
   EXPECT_EQ(saved, 4);
 }
 
+
 QJsonObject BoardOf(const CliRun& run, int index = 0) {
   return QJsonDocument::fromJson(run.out.toUtf8())
       .object()
@@ -268,6 +269,80 @@ QJsonObject BoardOf(const CliRun& run, int index = 0) {
       .toArray()
       .at(index)
       .toObject();
+}
+
+// The file's identity on the disk: a file written anew (replaced whole) gets another.
+ino_t Inode(const QString& path) {
+  struct stat status {};
+  return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A backup into the folder of the last one touches only the files of boards that changed since;
+// --dry-run says which those would be and writes nothing.
+TEST_F(FleetCli, ASecondBackupRewritesOnlyWhatChangedAndADryRunSaysWhich) {
+  Start({{1, 10, Id(QStringLiteral("A1")) + Mode(2)}, {1, 11, Id(QStringLiteral("A2")) + Mode(2)}});
+  const QString out = dir.filePath(QStringLiteral("site"));
+  const QStringList backup{QStringLiteral("backup"), QStringLiteral("--out"), out,
+                           QStringLiteral("--json")};
+  const auto statuses = [](const CliRun& run) {
+    QStringList words;
+    for (int i = 0; i < 2; ++i) {
+      words << BoardOf(run, i).value(QStringLiteral("status")).toString() +
+                   (BoardOf(run, i).value(QStringLiteral("changed")).toBool() ? u'+' : u'-');
+    }
+    return words.join(u' ');
+  };
+  const QString a1 = QDir(out).filePath(QStringLiteral("A1.json"));
+  const QString a2 = QDir(out).filePath(QStringLiteral("A2.json"));
+  const QString index = QDir(out).filePath(QStringLiteral("index.json"));
+
+  const CliRun first = RunCli(backup);
+  ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+  ExpectFollowsSchema(first.out, dir);
+  EXPECT_EQ(statuses(first), QStringLiteral("saved+ saved+"));
+  const std::vector<ino_t> before{Inode(a1), Inode(a2), Inode(index)};
+
+  const CliRun quiet = RunCli(backup + QStringList{QStringLiteral("--dry-run")});
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.err.toStdString();
+  ExpectFollowsSchema(quiet.out, dir);
+  EXPECT_EQ(statuses(quiet), QStringLiteral("unchanged- unchanged-"));
+  EXPECT_TRUE(quiet.err.contains(QStringLiteral("would save 2 of 2 boards in %1; 2 of them "
+                                                "unchanged (dry run)")
+                                     .arg(out)))
+      << quiet.err.toStdString();
+
+  const QString mqtt = WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings);
+  ASSERT_EQ(RunCli({QStringLiteral("apply"), mqtt, QStringLiteral("--to"),
+                    QStringLiteral("10.77.1.11"), QStringLiteral("--yes")})
+                .exitCode,
+            0);
+  const CliRun predicted = RunCli(backup + QStringList{QStringLiteral("--dry-run")});
+  EXPECT_EQ(statuses(predicted), QStringLiteral("unchanged- would_change-"));
+  EXPECT_EQ((std::vector<ino_t>{Inode(a1), Inode(a2), Inode(index)}), before);
+
+  const CliRun second = RunCli(backup);
+  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+  ExpectFollowsSchema(second.out, dir);
+  EXPECT_EQ(statuses(second), QStringLiteral("unchanged- saved+"));
+  QFile file(a2);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ParseSettingsFile(file.readAll())->settings.value(QStringLiteral("mqttHost")),
+            QStringLiteral("broker.site"));
+  // The index lists the same boards and files, so it keeps its time stamp.
+  EXPECT_EQ(Inode(a1), before[0]);
+  EXPECT_NE(Inode(a2), before[1]);
+  EXPECT_EQ(Inode(index), before[2]);
+
+  const CliRun third = RunCli(backup);
+  EXPECT_EQ(statuses(third), QStringLiteral("unchanged- unchanged-"));
+  EXPECT_TRUE(third.err.contains(QStringLiteral("; 2 of them unchanged"))) << third.err.toStdString();
+
+  // A dry run into a folder no backup made: every board would be saved, and no folder is made.
+  const QString fresh = dir.filePath(QStringLiteral("new"));
+  const CliRun elsewhere = RunCli({QStringLiteral("backup"), QStringLiteral("--out"), fresh,
+                                   QStringLiteral("--json"), QStringLiteral("--dry-run")});
+  EXPECT_EQ(statuses(elsewhere), QStringLiteral("would_change- would_change-"));
+  EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
 // With --json every command but read and discover prints one document a script can read, the
