@@ -435,6 +435,61 @@ TEST_F(AnsibleWithAnOldBoard, IsAWarningNotAFailure) {
       << run.out.toStdString();
 }
 
+// The collection's example playbook, as a user runs it on two sites: check mode predicts and
+// touches nothing, the first run backs up, applies and backs up again, the second changes nothing.
+class AnsibleExample : public AnsibleCollection {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(links.Start({{1, 10, {QStringLiteral("--id"), QStringLiteral("Hall1")}},
+                                         {1, 11, {QStringLiteral("--id"), QStringLiteral("Hall2")}},
+                                         {2, 10, {QStringLiteral("--id"), QStringLiteral("Shed1")}}},
+                                        {QStringLiteral("--restart-ms"), QStringLiteral("300")}));
+  }
+};
+
+TEST_F(AnsibleExample, SiteYmlChangesNothingTheSecondTime) {
+  const QString inventory = Write(QStringLiteral("sites.yml"), R"(
+relay_sites:
+  vars: {ansible_connection: local, ansible_python_interpreter: /usr/bin/python3}
+  hosts:
+    hall: {board_interface: qa1}
+    shed: {board_interface: qa2}
+)");
+  const QString site = QStringLiteral(QUORVANE_ANSIBLE_COLLECTIONS) +
+                       QStringLiteral("/ansible_collections/quorvane/boards/examples/site.yml");
+  const QString backups = dir.filePath(QStringLiteral("backups"));
+  const QStringList vars{QStringLiteral("-e"), QStringLiteral("backup_root=") + backups};
+  const auto recaps = [](const CliRun& run) {
+    return Recap(run, QStringLiteral("hall")) + u'|' + Recap(run, QStringLiteral("shed"));
+  };
+
+  const CliRun check = Playbook(inventory, site, vars + QStringList{QStringLiteral("--check")});
+  EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+  EXPECT_EQ(recaps(check), QStringLiteral("ok=4 changed=3 unreachable=0 failed=0|"
+                                          "ok=4 changed=3 unreachable=0 failed=0"))
+      << check.out.toStdString();
+  EXPECT_EQ(Writes(ReceivedSince(0)), QStringList());
+  EXPECT_FALSE(QFileInfo::exists(backups));
+
+  const CliRun first = Playbook(inventory, site, vars);
+  EXPECT_EQ(first.exitCode, 0) << first.out.toStdString();
+  EXPECT_EQ(recaps(first), QStringLiteral("ok=4 changed=3 unreachable=0 failed=0|"
+                                          "ok=4 changed=3 unreachable=0 failed=0"))
+      << first.out.toStdString();
+  EXPECT_EQ(Writes(ReceivedSince(0)).size(), 3);
+  QFile saved(backups + QStringLiteral("/hall/Hall2.json"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains(R"("mqttClientId": "hall-relays")"));
+
+  const qsizetype since = links.Received().size();
+  const CliRun second = Playbook(inventory, site, vars);
+  EXPECT_EQ(second.exitCode, 0) << second.out.toStdString();
+  EXPECT_EQ(recaps(second), QStringLiteral("ok=3 changed=0 unreachable=0 failed=0|"
+                                           "ok=3 changed=0 unreachable=0 failed=0"))
+      << second.out.toStdString();
+  EXPECT_EQ(Writes(ReceivedSince(since)), QStringList());
+}
+
 // A board_settings task that names no board fails with a plain message, no traceback, and
 // sends nothing; `all: false` names none either.
 TEST_F(AnsibleCollection, BoardSettingsThatNamesNoBoardFailsPlainlyAndSendsNothing) {

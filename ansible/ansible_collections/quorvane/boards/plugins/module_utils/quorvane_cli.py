@@ -61,13 +61,14 @@ def report_of(module, rc, out, err, done=None):
 
 
 def finish(module, rc, err, report, changed_when, failed_when, **result):
-    """Ends the task with the run's boards and summary: changed when a board's status is in
-    changed_when, failed when one is in failed_when or the run did not end with 0. A skipped
-    board (one no run could do) is a warning."""
+    """Ends the task with the run's boards and summary: changed when a board changed or its
+    status is in changed_when, failed when one is in failed_when or the run did not end with 0.
+    A skipped board (one no run could do) is a warning."""
     boards = report["boards"]
     for warning in board_errors(boards, ("skipped",)):
         module.warn(warning)
-    result.update(changed=any(b["status"] in changed_when for b in boards), boards=boards,
+    result.update(changed=any(b["changed"] or b["status"] in changed_when for b in boards),
+                  boards=boards,
                   summary=report["summary"])
     errors = board_errors(boards, failed_when)
     if errors or rc != DONE:

@@ -70,15 +70,16 @@ def main():
             wait=dict(type="float", default=2),
             timeout=dict(type="float", default=1)),
         supports_check_mode=True)
-    if module.check_mode:
-        module.exit_json(changed=False, boards=[], summary={})
     args = ["backup", "--out", module.params["dest"], "--json",
             "--wait", str(module.params["wait"]), "--timeout", str(module.params["timeout"])]
     if module.params["interface"]:
         args += ["--interface", module.params["interface"]]
+    # Check mode reads the boards and compares them with their files; nothing is written.
+    if module.check_mode:
+        args.append("--dry-run")
     rc, out, err = run_cli(module, args)
     finish(module, rc, err, report_of(module, rc, out, err),
-           changed_when=("saved", "not_restorable"), failed_when=("no_answer", "failed"))
+           changed_when=("would_change",), failed_when=("no_answer", "failed"))
 
 
 if __name__ == "__main__":
