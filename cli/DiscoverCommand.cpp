@@ -1,7 +1,6 @@
-#include <QJsonDocument>
-
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Report.h"
 #include "cli/Searching.h"
 #include "settingsjson/BoardJson.h"
 #include "text/GbkText.h"
@@ -13,7 +12,7 @@ namespace quorvane {
 int RunDiscover(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addOptions(SearchOptions());
-  parser.addOption({QStringLiteral("json"), QStringLiteral("One JSON object per board and line.")});
+  parser.addOption(JsonReportOption());
   if (const Step<void> parsed = ParseCommand(
           parser, args, QStringLiteral("[--wait SECONDS] [--interface NAME] [--json]"),
           QStringLiteral("Finds the boards on every network: sends \"ss\" from port 8114 "
@@ -25,14 +24,21 @@ int RunDiscover(const QStringList& args, Console& console) {
       !parsed) {
     return parsed.Error();
   }
+  console.SetJson(parser.isSet(QStringLiteral("json")));
   const Step<Searched> searched = SearchAsAsked(parser, console);
   if (!searched) return searched.Error();
   const BoardList& boards = searched->boards;
-  if (parser.isSet(QStringLiteral("json"))) {
+  if (console.Json()) {
+    std::vector<BoardReport> found;
     for (const ListedBoard& board : boards.Boards()) {
-      console.Out(
-          QString::fromUtf8(QJsonDocument(BoardJson(board)).toJson(QJsonDocument::Compact)));
+      BoardReport report;
+      report.address = board.answer.ip;
+      report.idGbk = board.answer.id;
+      report.status = BoardStatus::Found;
+      report.more = BoardJson(board);  // its version, key lock and interface as well
+      found.push_back(std::move(report));
     }
+    PrintReport(found, console);
     return kSuccess;
   }
   QList<QStringList> rows{{QStringLiteral("ADDRESS"), QStringLiteral("ID"),

@@ -14,12 +14,11 @@ struct Command {
   const char* name;
   int (*run)(const QStringList&, Console&);
   const char* summary;
-  bool reports = true;  // with --json, prints the {boards, summary} document
 };
 
 constexpr Command kCommands[] = {
-    {"discover", RunDiscover, "find the boards on every network interface", false},
-    {"read", RunRead, "print one board's settings", false},
+    {"discover", RunDiscover, "find the boards on every network interface"},
+    {"read", RunRead, "print one board's settings"},
     {"backup",
      [](const QStringList& args, Console& console) {
        const SystemClock clock;
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
     const bool json = console.Json() || args.contains(QStringLiteral("--json"));
     const bool help =
         args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
-    if (command.reports && json && !help && !console.Documented()) PrintReport({}, console, true);
+    if (json && !help && !console.Documented()) PrintReport({}, console, true);
     return status;
   }
   console.Err(QStringLiteral("unknown command \"%1\"").arg(name));

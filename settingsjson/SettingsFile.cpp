@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -13,6 +14,30 @@
 #include "settingsjson/SettingsJson.h"
 
 namespace quorvane {
+
+namespace {
+
+// What "quorvane-cli read --json" prints, {"boards": [one row of status "read", with its
+// settings], "summary": ...}, as the settings file it stands for; any other object as it is.
+Result<QJsonObject, QString> SettingsFileOfDocument(const QJsonObject& top) {
+  if (!top.contains(QStringLiteral("boards"))) return top;
+  const QJsonArray rows = top.value(QStringLiteral("boards")).toArray();
+  if (rows.size() != 1 || rows.first().toObject().value(QStringLiteral("status")) !=
+                              QStringLiteral("read")) {
+    return Failed(QStringLiteral("a report of quorvane-cli is a settings file only when it holds "
+                                 "one board that was read (\"read ADDRESS --json\")"));
+  }
+  const QJsonObject row = rows.first().toObject();
+  QJsonObject board{{QStringLiteral("address"), row.value(QStringLiteral("address"))}};
+  // An address read by hand has no ID to check a restore against.
+  if (row.value(QStringLiteral("id")) != QJsonValue(QString())) {
+    board.insert(QStringLiteral("id"), row.value(QStringLiteral("id")));
+  }
+  return QJsonObject{{QStringLiteral("board"), board},
+                     {QStringLiteral("settings"), row.value(QStringLiteral("settings"))}};
+}
+
+}  // namespace
 
 SettingsResult ParseSettingsFile(const QByteArray& bytes) {
   QJsonParseError error{};
@@ -25,7 +50,9 @@ SettingsResult ParseSettingsFile(const QByteArray& bytes) {
     return Failed(QStringLiteral("the field \"%1\" is named twice in one object").arg(*repeated));
   }
   if (!document.isObject()) return Failed(QStringLiteral("not a JSON object"));
-  const QJsonObject top = document.object();
+  const Result<QJsonObject, QString> unwrapped = SettingsFileOfDocument(document.object());
+  if (!unwrapped) return Failed(unwrapped.Error());
+  const QJsonObject& top = *unwrapped;
   for (const QString& key : top.keys()) {
     if (key != QStringLiteral("settings") && key != QStringLiteral("board")) {
       return Failed(QStringLiteral("unknown top-level field \"%1\" (expected \"settings\" and "

@@ -41,6 +41,10 @@ inline QJsonObject BoardSettings(const QString& address) {
   EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
   return QJsonDocument::fromJson(read.out.toUtf8())
       .object()
+      .value(QStringLiteral("boards"))
+      .toArray()
+      .at(0)
+      .toObject()
       .value(QStringLiteral("settings"))
       .toObject();
 }

@@ -51,10 +51,12 @@ QStringList Mode(int digit) { return {QStringLiteral("--mode"), QString::number(
 
 QStringList Id(const QString& id) { return {QStringLiteral("--id"), id}; }
 
-std::vector<QJsonObject> JsonLines(const QString& text) {
+// The rows of a run's --json document.
+std::vector<QJsonObject> DocumentRows(const QString& text) {
   std::vector<QJsonObject> objects;
-  for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-    objects.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
+  for (const QJsonValue& row :
+       QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("boards")).toArray()) {
+    objects.push_back(row.toObject());
   }
   return objects;
 }
@@ -80,15 +82,19 @@ TEST_F(FleetCli, DiscoverFindsEachBoardOnceWithTheInterfaceItAnsweredOn) {
   const CliRun all = RunCli({QStringLiteral("discover"), QStringLiteral("--json"),
                              QStringLiteral("--wait"), QStringLiteral("1")});
   ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+  ExpectFollowsSchema(all.out, dir);
   std::map<QString, QJsonObject> byAddress;
-  for (const QJsonObject& board : JsonLines(all.out)) {
+  for (const QJsonObject& board : DocumentRows(all.out)) {
     EXPECT_TRUE(byAddress.emplace(board.value(QStringLiteral("address")).toString(), board).second)
         << "listed twice: " << all.out.toStdString();
   }
   ASSERT_EQ(byAddress.size(), 3u) << all.out.toStdString();
   // The simulator's board as the files and --json describe a board.
-  EXPECT_EQ(byAddress[QStringLiteral("10.77.1.10")],
-            BoardJson(ListedBoard{{"A1", "10.77.1.10", "2.3", false}, "qa1"}));
+  QJsonObject found = BoardJson(ListedBoard{{"A1", "10.77.1.10", "2.3", false}, "qa1"});
+  found.insert(QStringLiteral("status"), QStringLiteral("found"));
+  found.insert(QStringLiteral("changed"), false);
+  found.insert(QStringLiteral("diff"), QJsonObject());
+  EXPECT_EQ(byAddress[QStringLiteral("10.77.1.10")], found);
   EXPECT_EQ(byAddress[QStringLiteral("10.77.1.11")].value(QStringLiteral("prohibited")), true);
   EXPECT_EQ(byAddress[QStringLiteral("10.77.1.11")].value(QStringLiteral("interface")),
             QStringLiteral("qa1"));
@@ -123,6 +129,58 @@ TEST_F(FleetCli, DiscoverNamesWhatItTriedWhenNoBoardAnswers) {
   EXPECT_TRUE(run.err.contains(QStringLiteral("10.77.2.255 on qa2"))) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("Up interfaces: lo, qa1, qa2")))
       << run.err.toStdString();
+
+  // A script is told the same in its one document: no board.
+  const CliRun json =
+      RunCli({QStringLiteral("discover"), QStringLiteral("--interface"), QStringLiteral("qa2"),
+              QStringLiteral("--wait"), QStringLiteral("0.5"), QStringLiteral("--json")});
+  EXPECT_EQ(json.exitCode, 1);
+  ExpectFollowsSchema(json.out, dir);
+  EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).object(),
+            (QJsonObject{{QStringLiteral("boards"), QJsonArray()},
+                         {QStringLiteral("summary"), QJsonObject{{QStringLiteral("total"), 0}}}}));
+}
+
+// read --json prints the run's one document with the settings in the board's row; apply takes
+// that document as its settings file; a board that does not answer is a row of its own.
+TEST_F(FleetCli, ReadPrintsADocumentThatApplyTakes) {
+  Start({{1, 10, Id(QStringLiteral("A1")) + Mode(5)}, {1, 11, Id(QStringLiteral("A2")) + Mode(2)}});
+  const CliRun read = RunCli({QStringLiteral("read"), QStringLiteral("10.77.1.10"),
+                              QStringLiteral("--json")});
+  ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+  ExpectFollowsSchema(read.out, dir);
+  ASSERT_EQ(DocumentRows(read.out).size(), 1u);
+  const QJsonObject row = DocumentRows(read.out)[0];
+  EXPECT_EQ(row.value(QStringLiteral("status")), QStringLiteral("read"));
+  EXPECT_EQ(row.value(QStringLiteral("settings")).toObject(),
+            JsonOfRecord(*DecodeParameterRecord(DefaultRecordFor(5, ""))));
+
+  const QString file = WriteTextFile(dir, QStringLiteral("a1.json"), read.out.toUtf8());
+  const CliRun apply = RunCli({QStringLiteral("apply"), file, QStringLiteral("--to"),
+                               QStringLiteral("10.77.1.11"), QStringLiteral("--yes")});
+  EXPECT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+  EXPECT_EQ(BoardSettings(QStringLiteral("10.77.1.11")).value(QStringLiteral("workMode")),
+            row.value(QStringLiteral("settings")).toObject().value(QStringLiteral("workMode")));
+
+  // A document of anything but one board read is no settings file.
+  const CliRun discover =
+      RunCli({QStringLiteral("discover"), QStringLiteral("--json"), QStringLiteral("--wait"),
+              QStringLiteral("0.5")});
+  const QString found = WriteTextFile(dir, QStringLiteral("found.json"), discover.out.toUtf8());
+  const CliRun refused = RunCli({QStringLiteral("apply"), found, QStringLiteral("--to"),
+                                 QStringLiteral("10.77.1.11"), QStringLiteral("--yes")});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("holds one board that was read")))
+      << refused.err.toStdString();
+
+  const CliRun silent = RunCli({QStringLiteral("read"), QStringLiteral("10.77.1.99"),
+                                QStringLiteral("--json"), QStringLiteral("--timeout"),
+                                QStringLiteral("0.2")});
+  EXPECT_EQ(silent.exitCode, 1);
+  ExpectFollowsSchema(silent.out, dir);
+  ASSERT_EQ(DocumentRows(silent.out).size(), 1u) << silent.out.toStdString();
+  EXPECT_EQ(DocumentRows(silent.out)[0].value(QStringLiteral("status")),
+            QStringLiteral("no_answer"));
 }
 
 // What a script can tell from the exit status alone, and usage errors on standard error.
@@ -963,7 +1021,7 @@ TEST_F(FleetCli, AnswersNamingAnAddressOfManyOrNoBoardsAreNoBoards) {
                                           withAHost);
   ASSERT_EQ(discover.exitCode, 0) << discover.err.toStdString();
   QStringList listed;
-  for (const QJsonObject& board : JsonLines(discover.out)) {
+  for (const QJsonObject& board : DocumentRows(discover.out)) {
     listed << board.value(QStringLiteral("address")).toString();
   }
   listed.sort();

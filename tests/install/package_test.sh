@@ -45,7 +45,7 @@ has "$tool" bin/quorvane bin/quorvane-cli \
   share/metainfo/org.quorvane.Quorvane.metainfo.xml \
   share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg \
   share/icons/hicolor/48x48/apps/org.quorvane.Quorvane.png \
-  share/quorvane/quorvane-theme.qss \
+  share/quorvane/quorvane-theme.qss share/quorvane/quorvane-cli.schema.json \
   share/man/man1/quorvane.1.gz share/man/man1/quorvane-cli.1.gz \
   share/bash-completion/completions/quorvane-cli \
   share/doc/quorvane/copyright share/doc/quorvane/changelog.gz share/doc/quorvane/README.zh-CN.md \

@@ -14,17 +14,25 @@ description:
   - A broadcast never crosses a router, so run it on one host per site.
   - While another program holds port 8114 it waits for it, up to I(port_wait) seconds.
 version_added: "2.41.0"
-author: The Quorvane developers
+author: The Quorvane developers (!UNKNOWN)
 extends_documentation_fragment:
   - quorvane.boards.cli
 options:
-  interface:
-    description: Search on this network interface only.
-    type: str
   wait:
     description: How long to collect answers, in seconds.
     type: float
     default: 2
+  timeout:
+    description:
+      - Not used by this module, whose search collects answers for I(wait); accepted so one set
+        of site variables fits all.
+attributes:
+  check_mode:
+    description: Runs in check mode as it does otherwise; it only asks.
+    support: full
+  diff_mode:
+    description: Changes nothing, so has nothing to show with C(--diff).
+    support: N/A
 notes:
   - Finding no board is no failure; I(boards) is then empty.
 """
@@ -49,26 +57,59 @@ boards:
   contains:
     address:
       description: The board's IPv4 address.
+      returned: always
       type: str
+      sample: 10.0.1.20
     id:
-      description: Its ID, or an object with gbkHex when its bytes are not GBK.
+      description: Its ID; a dict with C(gbkHex) when its bytes are not GBK.
+      returned: always
       type: raw
-    version:
-      description: Its firmware version.
+      sample: Relay1
+    status:
+      description: C(found).
+      returned: always
       type: str
+      sample: found
+    version:
+      description: Its firmware version; a dict with C(gbkHex) when its bytes are not GBK.
+      returned: always
+      type: raw
+      sample: "2.1"
     prohibited:
       description: Its prohibit flag.
+      returned: always
       type: bool
+      sample: false
     interface:
       description: The interface its answer came in on.
+      returned: always
       type: str
+      sample: eth1
+  sample:
+    - address: 10.0.1.20
+      id: Relay1
+      status: found
+      version: "2.1"
+      prohibited: false
+      interface: eth1
+summary:
+  description: The number of boards found, as C(total) and C(found).
+  returned: always
+  type: dict
+  contains:
+    total:
+      description: How many boards answered.
+      returned: always
+      type: int
+      sample: 1
+  sample:
+    total: 1
+    found: 1
 """
-
-import json
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvane.boards.plugins.module_utils.quorvane_cli import (
-    COMMON_OPTIONS, run_cli)
+    COMMON_OPTIONS, report_of, run_cli)
 
 
 def main():
@@ -79,8 +120,9 @@ def main():
     if module.params["interface"]:
         args += ["--interface", module.params["interface"]]
     rc, out, err = run_cli(module, args)
-    boards = [json.loads(line) for line in out.splitlines() if line.strip()]
-    module.exit_json(changed=False, boards=boards)
+    # No board found is an answer, not a failure: the document then lists none.
+    report = report_of(module, rc, out, err)
+    module.exit_json(changed=False, boards=report["boards"], summary=report["summary"])
 
 
 if __name__ == "__main__":
