@@ -5,6 +5,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Progress.h"
 #include "cli/Report.h"
 #include "cli/Searching.h"
 #include "cli/SettingsText.h"
@@ -47,14 +48,21 @@ class BoardLines {
   explicit BoardLines(Console& console) : console_(console) {}
   ~BoardLines() { Flush(); }
   void Out(const QString& line) { lines_ << line; }
+  // A failure: the board's lines are then trouble, shown even under --quiet.
+  void Trouble(const QString& line) {
+    trouble_ = true;
+    lines_ << line;
+  }
   void Flush() {
-    if (!lines_.isEmpty()) console_.Out(lines_.join(u'\n'));
+    if (lines_.isEmpty()) return;
+    trouble_ ? console_.Trouble(lines_.join(u'\n')) : console_.Out(lines_.join(u'\n'));
     lines_.clear();
   }
 
  private:
   Console& console_;
   QStringList lines_;
+  bool trouble_ = false;
 };
 
 QString QuotedId(const std::string& idGbk) { return u'"' + PrintableText(FromGbk(idGbk)) + u'"'; }
@@ -128,13 +136,15 @@ void WriteAndVerify(BoardChannel& channel, const Target& target, const RecordToW
   const auto fail = [&](const QString& why) {
     report.status = BoardStatus::Failed;
     report.error = why;
-    console.Out(label + QStringLiteral(": failed: ") + why);
+    console.Trouble(label + QStringLiteral(": failed: ") + why);
   };
   if (channel.Contradicted(target.ip)) return fail(TwoAnswersMessage(target.ip));
   if (!channel.Tell(target.ip, write.record)) {
     return fail(QStringLiteral("the record could not be sent"));
   }
-  terminal.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
+  if (!terminal.Quiet()) {
+    terminal.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
+  }
   const ReadResult back =
       ReadAfterRestart(channel, target.ip, kRestartLimitMs, [&](const DecodedParameters& held) {
         return DiffSettings(write.written, JsonOfRecord(held)).empty();
@@ -142,8 +152,8 @@ void WriteAndVerify(BoardChannel& channel, const Target& target, const RecordToW
   if (!back) return fail(back.Error());
   const std::vector<FieldChange> differing = DiffSettings(write.written, JsonOfRecord(*back));
   if (!differing.empty()) {
-    console.Out(label + QStringLiteral(": failed: what it holds now differs from what was "
-                                       "written (written -> read back):"));
+    console.Trouble(label + QStringLiteral(": failed: what it holds now differs from what was "
+                                           "written (written -> read back):"));
     for (const QString& line : ChangeLines(differing)) console.Out(QStringLiteral("  ") + line);
     report.diff = differing;
     report.status = BoardStatus::Failed;
@@ -164,7 +174,7 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
   auto end = [&](BoardStatus status, const QString& why = {}) {
     report.status = status;
     report.error = why;
-    if (!why.isEmpty()) console.Out(label + QStringLiteral(": failed: ") + why);
+    if (!why.isEmpty()) console.Trouble(label + QStringLiteral(": failed: ") + why);
     return report;
   };
   // Not a failure: no run could do it, and a site's run must not fail on it every time.
@@ -308,20 +318,29 @@ Step<void> CanAskOrNeedNot(ApplyChoices choices, const QString& command, Console
   return Failed(int{kBadInput});
 }
 
+// Each board's result is a line of its own already, so the redrawn progress line would only
+// be torn by them: apply shows progress with --verbose alone.
 int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJsonObject& wanted,
-               ApplyChoices choices, Console& console) {
+               ApplyChoices choices, Progress::Detail detail, Console& console) {
   std::vector<BoardReport> reports(targets.size());
+  Progress progress(targets.size(),
+                    detail == Progress::Detail::EveryBoard ? detail : Progress::Detail::None,
+                    console);
+  const auto applyTo = [&](BoardChannel& channel, size_t i) {
+    progress.Started(BoardLabel(targets[i].ip, targets[i].id));
+    reports[i] = ApplyToBoard(channel, targets[i], wanted, choices, console);
+  };
   if (choices.yes || choices.dryRun) {
     // Nobody is asked: up to kFleetWidth boards at once, each read, written and verified.
     SharedLink shared(link);
     RunConcurrently(targets.size(), kFleetWidth, [&](size_t i) {
       BoardChannel channel(shared);
-      reports[i] = ApplyToBoard(channel, targets[i], wanted, choices, console);
+      applyTo(channel, i);
     });
   } else {
     BoardChannel channel(link);
     for (size_t i = 0; i < targets.size(); ++i) {
-      reports[i] = ApplyToBoard(channel, targets[i], wanted, choices, console);
+      applyTo(channel, i);
       channel.Done(targets[i].ip);
     }
   }
@@ -370,13 +389,14 @@ int RunApply(const QStringList& args, Console& console) {
                                               "fields to set; a backup file is one. - reads it "
                                               "from standard input (with --yes or --dry-run)."));
   parser.addOptions(ApplyOptions());
+  parser.addOptions(ProgressOptions());
   parser.addOption(
       {QStringLiteral("all"), QStringLiteral("Apply to every board the search finds.")});
   parser.addOptions(SearchOptions());
   if (const Step<void> parsed = ParseCommand(
           parser, args,
           QStringLiteral("FILE (--to ADDRESS... | --all [--wait SECONDS] "
-                         "[--interface NAME]) [--dry-run] [--yes]"),
+                         "[--interface NAME]) [--dry-run] [--yes] [--verbose | --quiet]"),
           QStringLiteral("Applies the settings of FILE to boards; fields the file does "
                          "not name keep the board's values.\n") +
               kApplyDescription,
@@ -385,6 +405,7 @@ int RunApply(const QStringList& args, Console& console) {
     return parsed.Error();
   }
   console.SetJson(parser.isSet(QStringLiteral("json")));
+  const Progress::Detail detail = Progress::Chosen(parser, console);
   const bool all = parser.isSet(QStringLiteral("all"));
   if (parser.positionalArguments().size() != 1 || all == parser.isSet(QStringLiteral("to"))) {
     console.Err(QStringLiteral("apply takes one FILE and either --to ADDRESS or --all"));
@@ -399,7 +420,7 @@ int RunApply(const QStringList& args, Console& console) {
   if (!all) {
     Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
     if (!opened) return opened.Error();
-    return ApplyToAll(**opened, request->targets, request->file.settings, request->choices,
+    return ApplyToAll(**opened, request->targets, request->file.settings, request->choices, detail,
                       console);
   }
   const Step<Searched> searched = SearchAsAsked(parser, console);
@@ -409,15 +430,17 @@ int RunApply(const QStringList& args, Console& console) {
                                 SupportsParameterRead(board.answer.version), std::nullopt, false});
   }
   return ApplyToAll(*searched->link, request->targets, request->file.settings, request->choices,
-                    console);
+                    detail, console);
 }
 
 int RunRestore(const QStringList& args, Console& console) {
   QCommandLineParser parser;
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A file that backup wrote."));
   parser.addOptions(ApplyOptions());
+  parser.addOptions(ProgressOptions());
   if (const Step<void> parsed = ParseCommand(
-          parser, args, QStringLiteral("FILE [--to ADDRESS...] [--dry-run] [--yes]"),
+          parser, args,
+          QStringLiteral("FILE [--to ADDRESS...] [--dry-run] [--yes] [--verbose | --quiet]"),
           QStringLiteral("Puts a backup back: apply with a backup file, to the address "
                          "the file names unless --to gives others. First the board at "
                          "each address is asked its ID by a search sent to it alone; "
@@ -430,6 +453,7 @@ int RunRestore(const QStringList& args, Console& console) {
     return parsed.Error();
   }
   console.SetJson(parser.isSet(QStringLiteral("json")));
+  const Progress::Detail detail = Progress::Chosen(parser, console);
   if (parser.positionalArguments().size() != 1) {
     console.Err(QStringLiteral("restore takes one FILE"));
     return kBadInput;
@@ -460,7 +484,8 @@ int RunRestore(const QStringList& args, Console& console) {
   Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
   if (!opened) return opened.Error();
   const std::unique_ptr<DeviceLink> link = *std::move(opened);
-  return ApplyToAll(*link, request->targets, request->file.settings, request->choices, console);
+  return ApplyToAll(*link, request->targets, request->file.settings, request->choices, detail,
+                    console);
 }
 
 }  // namespace quorvane

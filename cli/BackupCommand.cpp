@@ -8,6 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Progress.h"
 #include "cli/Report.h"
 #include "cli/Searching.h"
 #include "conversation/SettingsReader.h"
@@ -237,14 +238,14 @@ int SayWhatWasSaved(const std::vector<BoardReport>& reports, const QString& out,
   for (const BoardReport& report : reports) {
     if (report.status == BoardStatus::NoAnswer) silent << BoardLabel(report.address, report.idGbk);
     if (report.status == BoardStatus::NotRestorable) {
-      console.Out(BoardLabel(report.address, report.idGbk) +
-                  QStringLiteral(": saved, but cannot be restored as it is: ") + report.error);
+      console.Trouble(BoardLabel(report.address, report.idGbk) +
+                      QStringLiteral(": saved, but cannot be restored as it is: ") + report.error);
     } else if (dryRun && !report.error.isEmpty() && report.status != BoardStatus::NoAnswer &&
                report.status != BoardStatus::OldFirmware) {
       console.Out(BoardLabel(report.address, report.idGbk) + QStringLiteral(": ") + report.error);
     }
   }
-  if (!silent.isEmpty()) console.Out(QStringLiteral("no answer: ") + silent.join(u", "));
+  if (!silent.isEmpty()) console.Trouble(QStringLiteral("no answer: ") + silent.join(u", "));
   PrintReport(reports, console);
   const bool failed = !silent.isEmpty() || count(BoardStatus::Failed) > 0;
   return failed ? kFailed : kSuccess;
@@ -257,6 +258,7 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   parser.addOptions(SearchOptions());
   parser.addOption(TimeoutOption());
   parser.addOption(JsonReportOption());
+  parser.addOptions(ProgressOptions());
   parser.addOption({QStringLiteral("out"),
                     QStringLiteral("The folder for the files (default quorvane-backup-DATE-TIME "
                                    "in the current folder)."),
@@ -267,7 +269,7 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   if (const Step<void> parsed = ParseCommand(
           parser, args,
           QStringLiteral("[--out DIR] [--dry-run] [--wait SECONDS] [--interface NAME] "
-                         "[--timeout SECONDS] [--json]"),
+                         "[--timeout SECONDS] [--json] [--verbose | --quiet]"),
           QStringLiteral("Finds the boards and saves the settings of every board of "
                          "firmware 2.0 or later: one settings file per board, named by "
                          "its ID, and index.json listing every board found and what "
@@ -282,6 +284,7 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
     return parsed.Error();
   }
   console.SetJson(parser.isSet(QStringLiteral("json")));
+  const Progress::Detail detail = Progress::Chosen(parser, console);
   const Step<Patience> patience = AnswerPatience(parser, console);
   if (!patience) return patience.Error();
   const Step<Searched> searched = SearchAsAsked(parser, console);
@@ -296,19 +299,19 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   const std::vector<ListedBoard>& boards = searched->boards.Boards();
   const std::vector<QString> names = FileNames(boards);
   std::vector<BoardReport> reports(boards.size());
-  std::atomic<size_t> started{0};
   std::atomic<bool> unwritten{false};
   SharedLink shared(*searched->link);
+  Progress progress(boards.size(), detail, console);
   RunConcurrently(boards.size(), kFleetWidth, [&](size_t i) {
-    console.Err(QStringLiteral("[%1/%2] %3 ...")
-                    .arg(++started)
-                    .arg(boards.size())
-                    .arg(BoardLabel(boards[i].answer.ip, boards[i].answer.id)));
+    progress.Started(BoardLabel(boards[i].answer.ip, boards[i].answer.id));
     BackedUp backedUp =
         BackUpBoard(boards[i], QDir(*out).filePath(names[i]), shared, *patience, dryRun, console);
     reports[i] = std::move(backedUp.report);
     if (backedUp.unwritten) unwritten = true;
+    progress.Finished(reports[i].status == BoardStatus::NoAnswer ||
+                      reports[i].status == BoardStatus::Failed);
   });
+  progress.End();
   if (!dryRun) {
     const Step<void> kept = unwritten ? Step<void>(Failed(int{kFailed}))
                                       : KeepIndex(*out, boards, reports, clock, console);

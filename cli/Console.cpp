@@ -5,6 +5,7 @@
 namespace quorvane {
 
 void Console::Out(const QString& line) {
+  if (quiet_) return;
   const std::lock_guard lock(lines_);
   WriteText(json_ ? OutputStream::Err : OutputStream::Out, line + u'\n');
 }
@@ -17,6 +18,11 @@ void Console::Document(const QString& text) {
 void Console::Err(const QString& line) {
   const std::lock_guard lock(lines_);
   WriteText(OutputStream::Err, line + u'\n');
+}
+
+void Console::Raw(const QString& text) {
+  const std::lock_guard lock(lines_);
+  WriteText(OutputStream::Err, text);
 }
 
 void Console::Prompt(const QString& text) { WriteText(OutputStream::Err, text); }

@@ -18,8 +18,16 @@ class Console {
   // Whether the run's document was printed.
   bool Documented() const { return documented_; }
 
+  // --quiet: the words for people on standard output are left out; errors and the document stay.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  bool Quiet() const { return quiet_; }
+
   void Out(const QString& line);
   void Err(const QString& line);
+  // A board's failure: on standard output with the results, on standard error under --quiet.
+  void Trouble(const QString& line) { quiet_ ? Err(line) : Out(line); }
+  // Text on standard error as it is, without a line break (a progress line redrawn in place).
+  void Raw(const QString& text);
   // On standard error, without a line break: the answer follows on the same line.
   void Prompt(const QString& text);
   // Asks on standard error and reads one line; only "y" or "yes" is a yes, and so is nothing
@@ -28,6 +36,7 @@ class Console {
 
  private:
   bool json_ = false;
+  bool quiet_ = false;
   bool documented_ = false;
   std::mutex lines_;
 };

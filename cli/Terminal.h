@@ -17,6 +17,8 @@ void WriteText(OutputStream stream, const QString& text);
 // Whether a person can answer on standard input: false for a pipe, a file or a closed input,
 // as under a script, cron or Ansible.
 bool InputIsTerminal();
+// Whether standard error is a terminal a person watches, where a progress line may be redrawn.
+bool ErrorIsTerminal();
 
 // The longest line taken as a password: far beyond any, and small enough that endless input
 // (/dev/zero) is refused instead of filling the memory.

@@ -50,6 +50,8 @@ InputLine ReadInputLine() {
 
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+bool ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
 InputLine ReadHiddenLine() {
   // Not a terminal (a pipe): nothing to hide, the line is read as it comes.
   const bool hidden = ::tcgetattr(STDIN_FILENO, &shownTerminal) == 0;

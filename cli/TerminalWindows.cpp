@@ -99,6 +99,8 @@ InputLine ReadInputLine() {
 
 bool InputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 
+bool ErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
 InputLine ReadHiddenLine() {
   HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   DWORD shown = 0;

@@ -22,10 +22,11 @@ namespace {
 Result<QJsonObject, QString> SettingsFileOfDocument(const QJsonObject& top) {
   if (!top.contains(QStringLiteral("boards"))) return top;
   const QJsonArray rows = top.value(QStringLiteral("boards")).toArray();
-  if (rows.size() != 1 || rows.first().toObject().value(QStringLiteral("status")) !=
-                              QStringLiteral("read")) {
-    return Failed(QStringLiteral("a report of quorvane-cli is a settings file only when it holds "
-                                 "one board that was read (\"read ADDRESS --json\")"));
+  if (rows.size() != 1 ||
+      rows.first().toObject().value(QStringLiteral("status")) != QStringLiteral("read")) {
+    return Failed(
+        QStringLiteral("a report of quorvane-cli is a settings file only when it holds "
+                       "one board that was read (\"read ADDRESS --json\")"));
   }
   const QJsonObject row = rows.first().toObject();
   QJsonObject board{{QStringLiteral("address"), row.value(QStringLiteral("address"))}};

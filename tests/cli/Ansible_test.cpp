@@ -440,10 +440,11 @@ TEST_F(AnsibleWithAnOldBoard, IsAWarningNotAFailure) {
 class AnsibleExample : public AnsibleCollection {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(links.Start({{1, 10, {QStringLiteral("--id"), QStringLiteral("Hall1")}},
-                                         {1, 11, {QStringLiteral("--id"), QStringLiteral("Hall2")}},
-                                         {2, 10, {QStringLiteral("--id"), QStringLiteral("Shed1")}}},
-                                        {QStringLiteral("--restart-ms"), QStringLiteral("300")}));
+    ASSERT_NO_FATAL_FAILURE(
+        links.Start({{1, 10, {QStringLiteral("--id"), QStringLiteral("Hall1")}},
+                     {1, 11, {QStringLiteral("--id"), QStringLiteral("Hall2")}},
+                     {2, 10, {QStringLiteral("--id"), QStringLiteral("Shed1")}}},
+                    {QStringLiteral("--restart-ms"), QStringLiteral("300")}));
   }
 };
 

@@ -145,8 +145,8 @@ TEST_F(FleetCli, DiscoverNamesWhatItTriedWhenNoBoardAnswers) {
 // that document as its settings file; a board that does not answer is a row of its own.
 TEST_F(FleetCli, ReadPrintsADocumentThatApplyTakes) {
   Start({{1, 10, Id(QStringLiteral("A1")) + Mode(5)}, {1, 11, Id(QStringLiteral("A2")) + Mode(2)}});
-  const CliRun read = RunCli({QStringLiteral("read"), QStringLiteral("10.77.1.10"),
-                              QStringLiteral("--json")});
+  const CliRun read =
+      RunCli({QStringLiteral("read"), QStringLiteral("10.77.1.10"), QStringLiteral("--json")});
   ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
   ExpectFollowsSchema(read.out, dir);
   ASSERT_EQ(DocumentRows(read.out).size(), 1u);
@@ -163,9 +163,8 @@ TEST_F(FleetCli, ReadPrintsADocumentThatApplyTakes) {
             row.value(QStringLiteral("settings")).toObject().value(QStringLiteral("workMode")));
 
   // A document of anything but one board read is no settings file.
-  const CliRun discover =
-      RunCli({QStringLiteral("discover"), QStringLiteral("--json"), QStringLiteral("--wait"),
-              QStringLiteral("0.5")});
+  const CliRun discover = RunCli({QStringLiteral("discover"), QStringLiteral("--json"),
+                                  QStringLiteral("--wait"), QStringLiteral("0.5")});
   const QString found = WriteTextFile(dir, QStringLiteral("found.json"), discover.out.toUtf8());
   const CliRun refused = RunCli({QStringLiteral("apply"), found, QStringLiteral("--to"),
                                  QStringLiteral("10.77.1.11"), QStringLiteral("--yes")});
@@ -173,9 +172,9 @@ TEST_F(FleetCli, ReadPrintsADocumentThatApplyTakes) {
   EXPECT_TRUE(refused.err.contains(QStringLiteral("holds one board that was read")))
       << refused.err.toStdString();
 
-  const CliRun silent = RunCli({QStringLiteral("read"), QStringLiteral("10.77.1.99"),
-                                QStringLiteral("--json"), QStringLiteral("--timeout"),
-                                QStringLiteral("0.2")});
+  const CliRun silent =
+      RunCli({QStringLiteral("read"), QStringLiteral("10.77.1.99"), QStringLiteral("--json"),
+              QStringLiteral("--timeout"), QStringLiteral("0.2")});
   EXPECT_EQ(silent.exitCode, 1);
   ExpectFollowsSchema(silent.out, dir);
   ASSERT_EQ(DocumentRows(silent.out).size(), 1u) << silent.out.toStdString();
@@ -279,7 +278,7 @@ TEST_F(FleetCli, BackupSavesEveryBoardThatAnswersAndNamesTheSilentOne) {
   EXPECT_TRUE(run.out.contains(QStringLiteral("saved 4 of 5 boards"))) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("no answer: 10.77.2.11 (ID B2)")))
       << run.out.toStdString();
-  EXPECT_TRUE(run.err.contains(QStringLiteral("[5/5]"))) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains(QStringLiteral("[1/5]"))) << run.err.toStdString();
   EXPECT_EQ(
       QDir(out).entryList(QDir::Files, QDir::Name),
       (QStringList{QStringLiteral("A1.json"), QStringLiteral("A2.json"), QStringLiteral("B1.json"),
@@ -319,7 +318,6 @@ TEST_F(FleetCli, BackupSavesEveryBoardThatAnswersAndNamesTheSilentOne) {
   EXPECT_EQ(saved, 4);
 }
 
-
 QJsonObject BoardOf(const CliRun& run, int index = 0) {
   return QJsonDocument::fromJson(run.out.toUtf8())
       .object()
@@ -327,6 +325,49 @@ QJsonObject BoardOf(const CliRun& run, int index = 0) {
       .toArray()
       .at(index)
       .toObject();
+}
+
+// A person at a terminal sees one line redrawn in place; a pipe gets the failures and the
+// summary only; --verbose gives a line per board, --quiet the errors alone.
+TEST_F(FleetCli, ProgressIsOneLineAtATerminalAndNothingThroughAPipe) {
+  Start({{1, 10, Id(QStringLiteral("A1"))},
+         {1, 11, Id(QStringLiteral("A2"))},
+         {1, 12, Id(QStringLiteral("A3")) + QStringList{QStringLiteral("--no-read")}}});
+  int folder = 0;
+  const auto backup = [&](const QStringList& extra) {
+    return QStringList{QStringLiteral("backup"), QStringLiteral("--out"),
+                       dir.filePath(QString::number(++folder)), QStringLiteral("--timeout"),
+                       QStringLiteral("0.2")} +
+           extra;
+  };
+  const QString failure = QStringLiteral("no answer: 10.77.1.12 (ID A3)");
+
+  const CliRun piped = RunCli(backup({}));
+  EXPECT_EQ(piped.exitCode, 1);
+  EXPECT_FALSE(piped.err.contains(u'[')) << piped.err.toStdString();
+  EXPECT_TRUE(piped.out.contains(QStringLiteral("saved 2 of 3 boards"))) << piped.out.toStdString();
+  EXPECT_TRUE(piped.out.contains(failure));
+
+  const CliRun verbose = RunCli(backup({QStringLiteral("--verbose")}));
+  EXPECT_EQ(verbose.err.count(QRegularExpression(QStringLiteral(R"(\[\d/3\] 10\.77\.1\.1\d)"))), 3)
+      << verbose.err.toStdString();
+
+  const CliRun quiet = RunCli(backup({QStringLiteral("--quiet")}));
+  EXPECT_EQ(quiet.exitCode, 1);
+  EXPECT_EQ(quiet.out, QString());
+  EXPECT_EQ(quiet.err.trimmed(), failure);
+
+  // Under a terminal (script gives the program one), stdout and stderr both reach it.
+  QStringList words{QStringLiteral(QUORVANE_CLI)};
+  words += backup({});
+  const CliRun terminal =
+      testing::RunProgram(QStringLiteral("script"),
+                          {QStringLiteral("-qec"), words.join(u' '), QStringLiteral("/dev/null")});
+  EXPECT_EQ(terminal.exitCode, 1) << terminal.out.toStdString();
+  EXPECT_TRUE(terminal.out.contains(QStringLiteral("\r[3/3] failed 1")))
+      << terminal.out.toStdString();
+  EXPECT_FALSE(terminal.out.contains(QStringLiteral("[1/3] 10.77"))) << terminal.out.toStdString();
+  EXPECT_TRUE(terminal.out.contains(QStringLiteral("saved 2 of 3 boards")));
 }
 
 // The file's identity on the disk: a file written anew (replaced whole) gets another.
@@ -393,7 +434,8 @@ TEST_F(FleetCli, ASecondBackupRewritesOnlyWhatChangedAndADryRunSaysWhich) {
 
   const CliRun third = RunCli(backup);
   EXPECT_EQ(statuses(third), QStringLiteral("unchanged- unchanged-"));
-  EXPECT_TRUE(third.err.contains(QStringLiteral("; 2 of them unchanged"))) << third.err.toStdString();
+  EXPECT_TRUE(third.err.contains(QStringLiteral("; 2 of them unchanged")))
+      << third.err.toStdString();
 
   // A dry run into a folder no backup made: every board would be saved, and no folder is made.
   const QString fresh = dir.filePath(QStringLiteral("new"));
