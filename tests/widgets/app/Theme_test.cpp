@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "tests/support/Printers.h"
+#include "text/Ipv4AddressBox.h"
 
 namespace quorvane {
 namespace {
@@ -100,6 +103,35 @@ TEST_F(Theme, FailureLeavesThePlainLookQuietly) {
   EXPECT_FALSE(setup.Apply());
   EXPECT_EQ(qApp->styleSheet(), QString());
   EXPECT_EQ(setup.ResolvePath(), QString());
+}
+
+// The boxes the program shows wear the window's colours with plain buttons, and an address box
+// that cannot be edited looks like the other boxes that cannot.
+TEST_F(Theme, BoxesWearTheWindowsColoursAndADisabledAddressBoxLooksDisabled) {
+  qApp->setStyleSheet(ThemeSetup::CarriedTheme());
+  ASSERT_FALSE(qApp->styleSheet().isEmpty());
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("友情提醒:"),
+                  QStringLiteral("此程序已在运行中！请勿重复打开！"), QMessageBox::Ok);
+  box.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(box.button(QMessageBox::Ok)->icon().isNull());
+  EXPECT_EQ(QColor(box.grab().toImage().pixel(2, 2)), QColor(0xee, 0xf3, 0xf8));
+
+  const auto fieldColour = [](bool enabled) {
+    QWidget form;  // as in the window: the box stands on a form
+    form.resize(170, 48);
+    Ipv4AddressBox address(&form);
+    address.setGeometry(10, 10, 150, 28);
+    address.setEnabled(enabled);
+    form.show();
+    QCoreApplication::processEvents();
+    // Beside the centre, where a focused field's cursor blinks.
+    const QRect field = address.Field(0)->geometry();
+    const QPoint inField = address.mapTo(&form, QPoint(field.left() + 3, field.center().y()));
+    return QColor(form.grab().toImage().pixel(inField));
+  };
+  EXPECT_EQ(fieldColour(true).name(), QColor(Qt::white).name());
+  EXPECT_EQ(fieldColour(false).name(), QColor(0xe9, 0xed, 0xf2).name());
 }
 
 }  // namespace
