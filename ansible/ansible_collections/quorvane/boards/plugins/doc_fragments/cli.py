@@ -1,5 +1,5 @@
-# The options every module of the collection takes: where quorvane-cli is, and how long to wait
-# for the boards' port.
+# The options every module of the collection takes (where quorvane-cli is, how long to wait for
+# the boards' port and for each answer, which interface), and the attributes they share.
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
@@ -17,4 +17,21 @@ options:
   cli:
     description: The path of quorvane-cli on the managed host; by default the one on C(PATH).
     type: path
+  interface:
+    description: Search on this network interface only.
+    type: str
+  timeout:
+    description: How long to wait for each board's answer, in seconds (asked 3 times).
+    type: float
+    default: 1
+attributes:
+  action_group:
+    description: Use C(group/quorvane.boards.boards) in C(module_defaults) to set its options.
+    support: full
+    membership:
+      - quorvane.boards.boards
+  platform:
+    description: Runs on the managed host, which must be on the boards' network.
+    support: full
+    platforms: posix
 """

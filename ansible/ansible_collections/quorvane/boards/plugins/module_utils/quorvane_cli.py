@@ -13,10 +13,13 @@ EXIT_MEANINGS = {
     PORT_BUSY: "UDP port 8114 still busy after waiting",
 }
 
+# Every module takes these, used or not, so that one module_defaults group (or one set of site
+# variables) fits them all.
 COMMON_OPTIONS = dict(
     cli=dict(type="path"),
     interface=dict(type="str"),
     port_wait=dict(type="int", default=300),
+    timeout=dict(type="float", default=1),
 )
 
 

@@ -13,7 +13,7 @@ description:
     state and change it only when needed. C(config_mode_on) and C(config_mode_off) ask the
     power-up configuration mode and set it only when needed.
 version_added: "2.41.0"
-author: The Quorvane developers
+author: The Quorvane developers (!UNKNOWN)
 extends_documentation_fragment:
   - quorvane.boards.cli
 options:
@@ -31,15 +31,24 @@ options:
     required: true
     choices: [restart, lock, unlock, config_mode_on, config_mode_off]
   timeout:
-    description: How long to wait for each answer, in seconds (asked 3 times).
-    type: float
-    default: 1
+    description:
+      - How long to wait for each answer, in seconds (asked 3 times); C(restart) waits for none.
   interface:
     description: Not used by this module; accepted so one set of site variables fits all.
-    type: str
+attributes:
+  check_mode:
+    description: Can run in check mode; nothing is sent.
+    support: partial
+    details:
+      - The addresses are checked and nothing is sent; I(boards) lists each board with status
+        C(would_change) and the command that was not sent.
+      - The boards are not asked whether the command would change anything, so nothing is
+        reported changed.
+  diff_mode:
+    description: Shows what changed when run with C(--diff).
+    support: none
+    details: I(boards) says which boards changed; C(--diff) shows nothing more.
 notes:
-  - In check mode the addresses are checked and nothing is sent; I(boards) lists each board
-    with status C(would_change) and nothing is reported changed.
   - A task that fails after commanding some boards still reports them in I(boards), and
     C(changed) when any of them changed.
 """
@@ -57,6 +66,51 @@ boards:
   returned: always
   type: list
   elements: dict
+  contains:
+    address:
+      description: The board's IPv4 address.
+      returned: always
+      type: str
+      sample: 10.0.1.20
+    id:
+      description: Empty, since the board is named by its address.
+      returned: always
+      type: raw
+      sample: ""
+    status:
+      description:
+        - C(changed) or C(unchanged) (C(lock), C(unlock), C(config_mode_on) and C(config_mode_off),
+          by whether it had to be set), C(sent) (C(restart), which boards do not answer),
+          C(would_change) (check mode), C(failed), C(no_answer) or C(refused).
+      returned: always
+      type: str
+      sample: changed
+    changed:
+      description: Whether the board was changed.
+      returned: always
+      type: bool
+      sample: true
+    diff:
+      description: Empty; the command is not a field of the board's settings.
+      returned: always
+      type: dict
+      sample: {}
+    error:
+      description: Why, in words.
+      returned: when the board failed, did not answer or was refused
+      type: str
+      sample: 'no answer from 10.0.1.21 to "qh" (asked 3 times, 1 s each)'
+    command:
+      description: The command that was not sent.
+      returned: in check mode
+      type: str
+      sample: lock
+  sample:
+    - address: 10.0.1.20
+      id: ""
+      status: changed
+      changed: true
+      diff: {}
 """
 
 from ansible.module_utils.basic import AnsibleModule
@@ -106,8 +160,7 @@ def main():
         argument_spec=dict(
             COMMON_OPTIONS,
             address=dict(type="list", elements="str", required=True),
-            command=dict(type="str", required=True, choices=list(ARGUMENTS)),
-            timeout=dict(type="float", default=1)),
+            command=dict(type="str", required=True, choices=list(ARGUMENTS))),
         supports_check_mode=True)
     addresses = unique(module.params["address"])
     if not addresses:

@@ -15,7 +15,7 @@ description:
   - Fields not named keep each board's values. A field the resulting settings do not carry
     (another work mode's field, say) is refused rather than dropped.
 version_added: "2.41.0"
-author: The Quorvane developers
+author: The Quorvane developers (!UNKNOWN)
 extends_documentation_fragment:
   - quorvane.boards.cli
 options:
@@ -113,13 +113,18 @@ options:
     description: With I(all), how long to collect the search's answers, in seconds.
     type: float
     default: 2
-  timeout:
-    description: How long to wait for each board's answer, in seconds (asked 3 times).
-    type: float
-    default: 1
+attributes:
+  check_mode:
+    description: Can run in check mode and say whether anything would change.
+    support: full
+    details:
+      - Each board is read and compared (C(quorvane-cli apply --dry-run)); nothing is written,
+        and I(boards) lists the boards that would change as C(would_change).
+  diff_mode:
+    description: Shows each board's differing fields before and after with C(--diff).
+    support: full
+    details: C(mqttPassword) and C(bemfaKey) show as C(********) on both sides.
 notes:
-  - Supports check mode (nothing is written; C(changed) says whether anything would be) and
-    C(--diff) (each board's fields before and after).
   - The task fails when any board failed, did not answer or was refused; the others are still
     written.
 """
@@ -145,14 +150,74 @@ EXAMPLES = r"""
 
 RETURN = r"""
 boards:
-  description: One entry per board with its status (changed, unchanged, would_change, failed, no_answer, refused, skipped) and diff. A skipped board (firmware below 2.0, whose settings cannot be read) is a warning, not a failure.
+  description:
+    - One entry per board, also when the task fails.
+    - A C(skipped) board (firmware below 2.0, whose settings cannot be read) is a warning, not a
+      failure.
   returned: always
   type: list
   elements: dict
+  contains:
+    address:
+      description: The board's IPv4 address.
+      returned: always
+      type: str
+      sample: 10.0.1.20
+    id:
+      description:
+        - Its ID from the search with I(all), empty with I(address); a dict with C(gbkHex) when
+          its bytes are not GBK.
+      returned: always
+      type: raw
+      sample: Relay1
+    status:
+      description:
+        - C(changed) (written and verified), C(unchanged) (it already held these settings),
+          C(would_change) (check mode), C(failed) (not written, or holding something else
+          afterwards; see I(error)), C(no_answer), C(refused) (nothing was written, since the
+          settings do not fit the board or it is not the one a backup was taken from) or C(skipped)
+          (firmware below 2.0).
+      returned: always
+      type: str
+      sample: changed
+    changed:
+      description: Whether something was written to the board and verified.
+      returned: always
+      type: bool
+      sample: true
+    diff:
+      description:
+        - Field name to C([before, after]) for the fields that would change, that changed or
+          (C(failed)) that were written against what was read back. A value one side lacks is
+          C(null); C(mqttPassword) and C(bemfaKey) show as C(********).
+      returned: always
+      type: dict
+      sample: {"workMode": ["TcpClient", "Mqtt"], "mqttPassword": ["********", "********"]}
+    error:
+      description: Why, in words.
+      returned: when the board failed, did not answer, was refused or was skipped
+      type: str
+      sample: firmware below 2.0; its settings cannot be read, so nothing was written
+  sample:
+    - address: 10.0.1.20
+      id: Relay1
+      status: changed
+      changed: true
+      diff: {"mqttHost": [null, "broker.example"], "workMode": ["TcpClient", "Mqtt"]}
 summary:
-  description: The number of boards in all and of each status.
+  description: The number of boards in all (C(total)) and of each status that occurred.
   returned: always
   type: dict
+  contains:
+    total:
+      description: How many boards the task named or the search found.
+      returned: always
+      type: int
+      sample: 2
+  sample:
+    total: 2
+    changed: 1
+    unchanged: 1
 """
 
 import json
@@ -205,8 +270,7 @@ def main():
             settings=dict(type="dict", options=dict(
                 (field, dict(type="raw", no_log=field in SECRETS)) for field in FIELDS)),
             src=dict(type="path"),
-            wait=dict(type="float", default=2),
-            timeout=dict(type="float", default=1)),
+            wait=dict(type="float", default=2)),
         required_one_of=[("address", "all"), ("settings", "src")],
         mutually_exclusive=[("address", "all"), ("settings", "src")],
         supports_check_mode=True)
@@ -241,7 +305,9 @@ def main():
             os.unlink(made)
     report = report_of(module, rc, out, err)
     masked(report["boards"])
-    extra = dict(diff=diff_of(report["boards"])) if module._diff else {}
+    # _diff is how AnsibleModule says --diff was given; it has no public name.
+    diffing = module._diff  # pylint: disable=protected-access
+    extra = dict(diff=diff_of(report["boards"])) if diffing else {}
     finish(module, rc, err, report,
            changed_when=("would_change",) if module.check_mode else ("changed",),
            failed_when=("failed", "no_answer", "refused"), **extra)
