@@ -110,6 +110,9 @@ for entry in 'Quorvane.lnk' 'Quorvane 快速入门.lnk'; do
 done
 
 winepath_of() { "$wine" winepath -w "$1" 2>/dev/null; }
+# The window program prints its version into a pipe and opens no window.
+printed=$("$wine" "$installed/bin/quorvane.exe" --version) || fail "quorvane.exe --version ended with $?"
+[[ $printed == "quorvane $version" ]] || fail "quorvane.exe --version printed: $printed"
 listing() { (cd "$installed" && find . -printf '%p %s %T@\n' | sort); }
 before=$(listing)
 # The window's deadline: if the exit button below has not ended it within 120 s of its start,
