@@ -186,7 +186,9 @@ $(diff <(echo "$before") <(listing))"
   fail "quorvane-cli.exe discover ended with $?"
 python3 - "$work/discover.json" <<'CHECK' || fail "discover --json: $(cat "$work/discover.json")"
 import json, sys
-boards = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8") if line.strip()]
+with open(sys.argv[1], encoding="utf-8") as document:
+    boards = json.load(document)["boards"]
+assert all(b["status"] == "found" for b in boards), boards
 found = sorted((b["address"], b["id"]) for b in boards)
 assert found == [("10.77.9.11", "继电器"), ("10.77.9.12", "Pump4")], found
 CHECK
