@@ -79,6 +79,8 @@ std::optional<QByteArray> BoardChannel::Next(const std::string& ip, Clock::time_
       QEventLoop loop;
       QTimer wait;
       wait.setSingleShot(true);
+      // A coarse timer may end a wait up to 5% late (or early): every answer's wait is timed.
+      wait.setTimerType(Qt::PreciseTimer);
       QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
       const QMetaObject::Connection heard = QObject::connect(
           link_, &DeviceLink::DatagramReceived, &loop,

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "constants/Board.h"
 #include "link/DatagramBatch.h"
@@ -20,8 +20,9 @@ constexpr size_t kSlotBytes = kMaxUdpPayload + 1;
 }  // namespace
 
 struct DatagramBatch::Buffers {
-  // 64 slots of the largest datagram, about 4 MiB, zero-filled once per link.
-  std::vector<char> bytes = std::vector<char>(kSlots * kSlotBytes);
+  // 64 slots of the largest datagram, about 4 MiB, left unfilled: only the pages a burst
+  // reaches ever become resident, and nothing is read from a slot before the kernel wrote it.
+  std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kSlots * kSlotBytes);
   std::array<mmsghdr, kSlots> headers{};
   std::array<iovec, kSlots> vectors{};
   std::array<sockaddr_in, kSlots> senders{};
@@ -46,7 +47,7 @@ int DatagramBatch::Read(qintptr socketDescriptor, int limit,
   while (read < limit) {
     const int wanted = std::min(kSlots, limit - read);
     for (int i = 0; i < wanted; ++i) {
-      b.vectors[i] = {b.bytes.data() + static_cast<size_t>(i) * kSlotBytes, kSlotBytes};
+      b.vectors[i] = {b.bytes.get() + static_cast<size_t>(i) * kSlotBytes, kSlotBytes};
       msghdr& header = b.headers[i].msg_hdr;
       header = {};
       header.msg_name = &b.senders[i];

@@ -76,7 +76,8 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
       });
   result.boards.SetSearchedBroadcasts(BroadcastsOf(targets));
   result.unsent = SendSearch(link, targets);
-  QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+  // Precise: a coarse timer would stretch a 2 s search by up to 100 ms.
+  QTimer::singleShot(waitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
   QObject::disconnect(heard);
   return result;

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
+#include <set>
 
 #include "tests/support/Printers.h"
 
@@ -139,6 +140,20 @@ TEST(DiscoveryOfMany, ASearchClearsTheOldRowsBeforeAnyNewAnswerIsListed) {
   EXPECT_EQ(events.front(), "cleared");
   EXPECT_EQ(mixed, 0) << "rows of the old search were listed beside new answers";
   EXPECT_EQ(std::count(events.begin(), events.end(), "cleared"), 1);
+}
+
+// The simulator's many boards: 127.0.0.2 onward, never an x.x.x.255, each address once.
+TEST(SimulatedBoardAddresses, FollowOnePerIndexPassingOverEveryBroadcast) {
+  const std::pair<size_t, const char*> known[] = {{0, "127.0.0.2"},   {252, "127.0.0.254"},
+                                                  {253, "127.0.1.0"}, {507, "127.0.1.254"},
+                                                  {508, "127.0.2.0"}, {50000, "127.0.196.22"}};
+  for (const auto& [index, address] : known) EXPECT_EQ(BoardAddress(index), address) << index;
+  std::set<std::string> seen;
+  for (size_t i = 0; i < 70000; ++i) {
+    const std::string address = BoardAddress(i);
+    ASSERT_FALSE(address.ends_with(".255")) << i;
+    ASSERT_TRUE(seen.insert(address).second) << address;
+  }
 }
 
 }  // namespace

@@ -60,12 +60,10 @@ void BoardSimulator::AddBoard(SimulatedBoard board) {
 }
 
 std::string BoardAddress(size_t index) {
-  // 127.0.0.2 onward, passing over every x.x.x.255.
-  quint32 address = (127u << 24) + 2;
-  for (size_t i = 0; i < index; ++i) {
-    ++address;
-    if ((address & 0xFF) == 0xFF) ++address;
-  }
+  // 127.0.0.2 onward, passing over every x.x.x.255: each /24 holds 255 boards, .0 to .254, so
+  // the address follows from the index at once (a walk would make a start quadratic).
+  const size_t place = index + 2;
+  const auto address = static_cast<quint32>((127u << 24) + place / 255 * 256 + place % 255);
   return QHostAddress(address).toString().toStdString();
 }
 
