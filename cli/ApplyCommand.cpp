@@ -98,7 +98,7 @@ Result<void, LeftAlone> CheckIdentity(BoardChannel& channel, const Target& targe
   const QString warning =
       QStringLiteral("the board at %1 is %2, the backup is of %3; writing to it as --to says")
           .arg(address, QuotedId(*id), QuotedId(*target.expectedId));
-  console.Out(address + QStringLiteral(": ") + warning);
+  console.Trouble(address + QStringLiteral(": ") + warning);
   report.more.insert(QStringLiteral("warning"), warning);
   return {};
 }
@@ -310,7 +310,15 @@ Step<Request> RequestOf(const QCommandLineParser& parser, Console& console) {
 // Nobody can answer the question for each board on a pipe, a file or a closed input: refuse
 // rather than take the silence for a no (or a yes).
 Step<void> CanAskOrNeedNot(ApplyChoices choices, const QString& command, Console& console) {
-  if (choices.dryRun || choices.yes || InputIsTerminal()) return {};
+  if (choices.dryRun || choices.yes) return {};
+  // A question asked without the differences it is about is no question.
+  if (console.Quiet()) {
+    console.Err(command + QStringLiteral(": --quiet leaves out the differences each question is "
+                                         "about; give --yes or --dry-run with it (nothing was "
+                                         "sent)"));
+    return Failed(int{kBadInput});
+  }
+  if (InputIsTerminal()) return {};
   console.Err(command + QStringLiteral(": standard input is not a terminal, so nobody can answer "
                                        "the question before each write; give --yes to write "
                                        "without asking, or --dry-run to only show the "
@@ -405,7 +413,8 @@ int RunApply(const QStringList& args, Console& console) {
     return parsed.Error();
   }
   console.SetJson(parser.isSet(QStringLiteral("json")));
-  const Progress::Detail detail = Progress::Chosen(parser, console);
+  const Step<Progress::Detail> detail = Progress::Chosen(parser, console);
+  if (!detail) return detail.Error();
   const bool all = parser.isSet(QStringLiteral("all"));
   if (parser.positionalArguments().size() != 1 || all == parser.isSet(QStringLiteral("to"))) {
     console.Err(QStringLiteral("apply takes one FILE and either --to ADDRESS or --all"));
@@ -420,7 +429,7 @@ int RunApply(const QStringList& args, Console& console) {
   if (!all) {
     Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
     if (!opened) return opened.Error();
-    return ApplyToAll(**opened, request->targets, request->file.settings, request->choices, detail,
+    return ApplyToAll(**opened, request->targets, request->file.settings, request->choices, *detail,
                       console);
   }
   const Step<Searched> searched = SearchAsAsked(parser, console);
@@ -430,7 +439,7 @@ int RunApply(const QStringList& args, Console& console) {
                                 SupportsParameterRead(board.answer.version), std::nullopt, false});
   }
   return ApplyToAll(*searched->link, request->targets, request->file.settings, request->choices,
-                    detail, console);
+                    *detail, console);
 }
 
 int RunRestore(const QStringList& args, Console& console) {
@@ -453,7 +462,8 @@ int RunRestore(const QStringList& args, Console& console) {
     return parsed.Error();
   }
   console.SetJson(parser.isSet(QStringLiteral("json")));
-  const Progress::Detail detail = Progress::Chosen(parser, console);
+  const Step<Progress::Detail> detail = Progress::Chosen(parser, console);
+  if (!detail) return detail.Error();
   if (parser.positionalArguments().size() != 1) {
     console.Err(QStringLiteral("restore takes one FILE"));
     return kBadInput;
@@ -484,7 +494,7 @@ int RunRestore(const QStringList& args, Console& console) {
   Step<std::unique_ptr<DeviceLink>> opened = OpenLink(parser, console);
   if (!opened) return opened.Error();
   const std::unique_ptr<DeviceLink> link = *std::move(opened);
-  return ApplyToAll(*link, request->targets, request->file.settings, request->choices, detail,
+  return ApplyToAll(*link, request->targets, request->file.settings, request->choices, *detail,
                     console);
 }
 

@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -62,25 +64,30 @@ Step<QString> MadeBackupFolder(const QCommandLineParser& parser, const Clock& cl
              : MadeNewFolder(BackupFolderName(clock.Now()), console);
 }
 
-// Each board's file name, in the search's order, so that two boards of one ID are named the
-// same way whichever is read first.
+// Each board's file name, given in the order of the boards' addresses: two boards of one ID get
+// the same names run after run, whichever answered first, so that a backup into the folder of
+// the last one never writes one board's settings over the other's file.
 std::vector<QString> FileNames(const std::vector<ListedBoard>& boards) {
+  std::vector<size_t> order(boards.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  const auto address = [&](size_t i) {
+    return QHostAddress(QString::fromStdString(boards[i].answer.ip)).toIPv4Address();
+  };
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return address(a) < address(b); });
   std::set<QString> taken;
-  std::vector<QString> names;
-  for (const ListedBoard& board : boards) {
-    names.push_back(
-        BackupFileName(FromGbk(board.answer.id), QString::fromStdString(board.answer.ip), taken));
+  std::vector<QString> names(boards.size());
+  for (const size_t i : order) {
+    names[i] = BackupFileName(FromGbk(boards[i].answer.id),
+                              QString::fromStdString(boards[i].answer.ip), taken);
   }
   return names;
 }
 
-// Whether path already holds exactly these bytes: then a backup leaves it alone, so that a
-// second backup of unchanged boards changes nothing. A link at the name is never the same file.
+// Whether path already is the file a backup would write: then it is left alone, so that a
+// second backup of unchanged boards changes nothing. A link, or a file others may read, is not.
 bool Holds(const QString& path, const QByteArray& bytes) {
-  const QFileInfo info(path);
-  if (info.isSymLink() || !info.isFile() || info.size() != bytes.size()) return false;
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.read(bytes.size() + 1) == bytes;
+  return HoldsWhole(path, bytes, {.ownerOnly = true});
 }
 
 // What became of one board: read, then saved as path (whole, the disk waited for later) unless
@@ -161,12 +168,20 @@ QJsonArray IndexBoards(const std::vector<ListedBoard>& boards,
   return index;
 }
 
+// Far above the index of the most boards a search lists.
+constexpr qint64 kMaxIndexBytes = 64 * 1024 * 1024;
+
 // Whether the index at path already lists these boards: then it is left with its time stamp,
-// which says when the folder last changed.
+// which says when its list last changed. Only a regular file kept from others counts (a pipe
+// planted at the name would never end a read).
 bool IndexLists(const QString& path, const QJsonArray& boards) {
+  const QFileInfo info(path);
+  if (info.isSymLink() || !info.isFile() || info.size() > kMaxIndexBytes || !IsOwnerOnly(path)) {
+    return false;
+  }
   QFile file(path);
-  if (QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly)) return false;
-  const QJsonDocument before = QJsonDocument::fromJson(file.read(kMaxSettingsFileBytes));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QJsonDocument before = QJsonDocument::fromJson(file.read(kMaxIndexBytes));
   return before.object().value(QStringLiteral("boards")) == boards;
 }
 
@@ -275,8 +290,8 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
                          "its ID, and index.json listing every board found and what "
                          "became of it. Each board is read as \"read\" does (1 s, 3 "
                          "times), up to 64 boards at once; the files reach the disk "
-                         "together at the end. A file that already holds the board's "
-                         "settings is left as it is and the board reported unchanged. "
+                         "together at the end. A file that already holds what would be "
+                         "written is left as it is and the board reported unchanged. "
                          "The exit status is 1 when any board did not answer or a file "
                          "could not be written."),
           console);
@@ -284,15 +299,20 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
     return parsed.Error();
   }
   console.SetJson(parser.isSet(QStringLiteral("json")));
-  const Progress::Detail detail = Progress::Chosen(parser, console);
+  const Step<Progress::Detail> detail = Progress::Chosen(parser, console);
+  if (!detail) return detail.Error();
+  if (parser.isSet(QStringLiteral("dry-run")) && !parser.isSet(QStringLiteral("out"))) {
+    console.Err(
+        QStringLiteral("backup --dry-run compares the boards with a backup folder: name it "
+                       "with --out DIR (nothing was sent)"));
+    return kBadInput;
+  }
   const Step<Patience> patience = AnswerPatience(parser, console);
   if (!patience) return patience.Error();
   const Step<Searched> searched = SearchAsAsked(parser, console);
   if (!searched) return searched.Error();
   const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
-  const Step<QString> out = dryRun ? Step<QString>(parser.value(QStringLiteral("out")).isEmpty()
-                                                       ? BackupFolderName(clock.Now())
-                                                       : parser.value(QStringLiteral("out")))
+  const Step<QString> out = dryRun ? Step<QString>(parser.value(QStringLiteral("out")))
                                    : MadeBackupFolder(parser, clock, console);
   if (!out) return out.Error();
 
@@ -301,7 +321,7 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   std::vector<BoardReport> reports(boards.size());
   std::atomic<bool> unwritten{false};
   SharedLink shared(*searched->link);
-  Progress progress(boards.size(), detail, console);
+  Progress progress(boards.size(), *detail, console);
   RunConcurrently(boards.size(), kFleetWidth, [&](size_t i) {
     progress.Started(BoardLabel(boards[i].answer.ip, boards[i].answer.id));
     BackedUp backedUp =

@@ -4,10 +4,26 @@
 
 namespace quorvane {
 
+namespace {
+
+// Carriage return, spaces over the line, carriage return: the line is gone, whatever the
+// console (no escape codes, which not every Windows console knows).
+QString Wiped(const QString& status) {
+  return status.isEmpty() ? QString() : u'\r' + QString(status.size(), u' ') + u'\r';
+}
+
+}  // namespace
+
+void Console::Write(OutputStream stream, const QString& line) {
+  const std::lock_guard lock(lines_);
+  if (!status_.isEmpty()) WriteText(OutputStream::Err, Wiped(status_));
+  WriteText(stream, line + u'\n');
+  if (!status_.isEmpty()) WriteText(OutputStream::Err, status_);
+}
+
 void Console::Out(const QString& line) {
   if (quiet_) return;
-  const std::lock_guard lock(lines_);
-  WriteText(json_ ? OutputStream::Err : OutputStream::Out, line + u'\n');
+  Write(json_ ? OutputStream::Err : OutputStream::Out, line);
 }
 
 void Console::Document(const QString& text) {
@@ -15,14 +31,19 @@ void Console::Document(const QString& text) {
   documented_ = true;
 }
 
-void Console::Err(const QString& line) {
+void Console::Err(const QString& line) { Write(OutputStream::Err, line); }
+
+void Console::ShowStatus(const QString& text) {
   const std::lock_guard lock(lines_);
-  WriteText(OutputStream::Err, line + u'\n');
+  // Spaces over what a longer line before it left.
+  WriteText(OutputStream::Err, u'\r' + text.leftJustified(status_.size()));
+  status_ = text;
 }
 
-void Console::Raw(const QString& text) {
+void Console::ClearStatus() {
   const std::lock_guard lock(lines_);
-  WriteText(OutputStream::Err, text);
+  WriteText(OutputStream::Err, Wiped(status_));
+  status_.clear();
 }
 
 void Console::Prompt(const QString& text) { WriteText(OutputStream::Err, text); }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <mutex>
 
+#include "cli/Terminal.h"
+
 namespace quorvane {
 
 // The command line's person: results on standard output, progress and errors on standard
@@ -26,8 +28,10 @@ class Console {
   void Err(const QString& line);
   // A board's failure: on standard output with the results, on standard error under --quiet.
   void Trouble(const QString& line) { quiet_ ? Err(line) : Out(line); }
-  // Text on standard error as it is, without a line break (a progress line redrawn in place).
-  void Raw(const QString& text);
+  // A status line on standard error, redrawn in place (progress at a terminal): every line
+  // written while it shows first wipes it and then draws it again below, so that none is torn.
+  void ShowStatus(const QString& text);
+  void ClearStatus();
   // On standard error, without a line break: the answer follows on the same line.
   void Prompt(const QString& text);
   // Asks on standard error and reads one line; only "y" or "yes" is a yes, and so is nothing
@@ -35,8 +39,11 @@ class Console {
   bool Confirm(const QString& question);
 
  private:
+  void Write(OutputStream stream, const QString& line);
+
   bool json_ = false;
   bool quiet_ = false;
+  QString status_;  // the status line on screen, empty when none is
   bool documented_ = false;
   std::mutex lines_;
 };

@@ -12,7 +12,11 @@ QList<QCommandLineOption> ProgressOptions() {
                           "prints its document).")}};
 }
 
-Progress::Detail Progress::Chosen(const QCommandLineParser& parser, Console& console) {
+Step<Progress::Detail> Progress::Chosen(const QCommandLineParser& parser, Console& console) {
+  if (parser.isSet(QStringLiteral("quiet")) && parser.isSet(QStringLiteral("verbose"))) {
+    console.Err(QStringLiteral("--verbose and --quiet ask for opposite things; give one"));
+    return Failed(int{kBadInput});
+  }
   console.SetQuiet(parser.isSet(QStringLiteral("quiet")));
   if (console.Quiet()) return Detail::None;
   if (parser.isSet(QStringLiteral("verbose"))) return Detail::EveryBoard;
@@ -37,17 +41,15 @@ void Progress::Finished(bool failed) {
 void Progress::Redraw() {
   QString line = QStringLiteral("[%1/%2]").arg(done_).arg(total_);
   if (failed_ > 0) line += QStringLiteral(" failed %1").arg(failed_);
-  // Spaces over what a longer line left; no escape codes, which not every console knows.
-  const qsizetype width = line.size();
-  console_.Raw(u'\r' + line.leftJustified(shown_));
-  shown_ = width;
+  console_.ShowStatus(line);
+  shown_ = true;
 }
 
 void Progress::End() {
   const std::lock_guard lock(counts_);
-  if (detail_ != Detail::Line || shown_ == 0) return;
-  console_.Raw(u'\r' + QString(shown_, u' ') + u'\r');
-  shown_ = 0;
+  if (!shown_) return;
+  console_.ClearStatus();
+  shown_ = false;
 }
 
 }  // namespace quorvane

@@ -6,6 +6,7 @@
 #include <QString>
 #include <mutex>
 
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 
 namespace quorvane {
@@ -21,7 +22,8 @@ class Progress {
   enum class Detail { None, Line, EveryBoard };
 
   // The detail the options and standard error ask for; sets the console quiet for --quiet.
-  static Detail Chosen(const QCommandLineParser& parser, Console& console);
+  // Both options at once are bad input.
+  static Step<Detail> Chosen(const QCommandLineParser& parser, Console& console);
 
   Progress(size_t total, Detail detail, Console& console)
       : total_(total), detail_(detail), console_(console) {}
@@ -44,7 +46,7 @@ class Progress {
   size_t started_ = 0;
   size_t done_ = 0;
   size_t failed_ = 0;
-  qsizetype shown_ = 0;  // the width of the line on screen
+  bool shown_ = false;  // the line is on screen
 };
 
 }  // namespace quorvane

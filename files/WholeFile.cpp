@@ -1,6 +1,7 @@
 #include "files/WholeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -88,6 +89,14 @@ Result<void, QString> WriteFileWhole(const QString& path, const QByteArray& byte
   }
   if (!file.commit()) return Failed(file.errorString());
   return {};
+}
+
+bool HoldsWhole(const QString& path, const QByteArray& bytes, FileRules rules) {
+  const QFileInfo info(path);
+  if (info.isSymLink() || !info.isFile() || info.size() != bytes.size()) return false;
+  if (rules.ownerOnly && !IsOwnerOnly(path)) return false;
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(bytes.size() + 1) == bytes;
 }
 
 }  // namespace quorvane

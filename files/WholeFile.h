@@ -31,6 +31,15 @@ struct FileRules {
 Result<void, QString> WriteFileWhole(const QString& path, const QByteArray& bytes,
                                      FileRules rules = {});
 
+// Whether path is a regular file (not a link) that holds exactly bytes and, with
+// rules.ownerOnly, is kept from everyone but its owner: then WriteFileWhole would change
+// nothing, and a backup of an unchanged board can leave it alone.
+bool HoldsWhole(const QString& path, const QByteArray& bytes, FileRules rules = {});
+
+// Whether no one but its owner may read or write the file (on Windows, where the folder's
+// access rules decide who reads a file, always).
+bool IsOwnerOnly(const QString& path);
+
 // Waits until everything written to the file system that holds folder is on the disk; fails
 // (saying why) when the system reports a failure.
 Result<void, QString> SyncFolder(const QString& folder);

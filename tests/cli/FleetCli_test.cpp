@@ -348,6 +348,16 @@ TEST_F(FleetCli, ProgressIsOneLineAtATerminalAndNothingThroughAPipe) {
   EXPECT_TRUE(piped.out.contains(QStringLiteral("saved 2 of 3 boards"))) << piped.out.toStdString();
   EXPECT_TRUE(piped.out.contains(failure));
 
+  // Opposite asks, and a question whose differences --quiet would hide, are refused unsent.
+  const CliRun both = RunCli(backup({QStringLiteral("--verbose"), QStringLiteral("--quiet")}));
+  EXPECT_EQ(both.exitCode, 2);
+  const QString mqtt = WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings);
+  const CliRun asked = RunCli({QStringLiteral("apply"), mqtt, QStringLiteral("--to"),
+                               QStringLiteral("10.77.1.10"), QStringLiteral("--quiet")});
+  EXPECT_EQ(asked.exitCode, 2);
+  EXPECT_TRUE(asked.err.contains(QStringLiteral("give --yes or --dry-run with it")))
+      << asked.err.toStdString();
+
   const CliRun verbose = RunCli(backup({QStringLiteral("--verbose")}));
   EXPECT_EQ(verbose.err.count(QRegularExpression(QStringLiteral(R"(\[\d/3\] 10\.77\.1\.1\d)"))), 3)
       << verbose.err.toStdString();
@@ -432,6 +442,13 @@ TEST_F(FleetCli, ASecondBackupRewritesOnlyWhatChangedAndADryRunSaysWhich) {
   EXPECT_NE(Inode(a2), before[1]);
   EXPECT_EQ(Inode(index), before[2]);
 
+  // A file others may read is no backup file as it should be: it is written again, owner-only.
+  ASSERT_TRUE(QFile::setPermissions(a1, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+  const CliRun opened = RunCli(backup);
+  EXPECT_EQ(statuses(opened), QStringLiteral("saved+ unchanged-"));
+  EXPECT_EQ(QFileInfo(a1).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+            QFile::Permissions());
+
   const CliRun third = RunCli(backup);
   EXPECT_EQ(statuses(third), QStringLiteral("unchanged- unchanged-"));
   EXPECT_TRUE(third.err.contains(QStringLiteral("; 2 of them unchanged")))
@@ -443,10 +460,35 @@ TEST_F(FleetCli, ASecondBackupRewritesOnlyWhatChangedAndADryRunSaysWhich) {
                                    QStringLiteral("--json"), QStringLiteral("--dry-run")});
   EXPECT_EQ(statuses(elsewhere), QStringLiteral("would_change- would_change-"));
   EXPECT_FALSE(QFileInfo::exists(fresh));
+  // Without a folder to compare with, a dry run is refused before anything is sent.
+  const CliRun nowhere = RunCli({QStringLiteral("backup"), QStringLiteral("--dry-run")});
+  EXPECT_EQ(nowhere.exitCode, 2);
+  EXPECT_TRUE(nowhere.err.contains(QStringLiteral("name it with --out DIR")))
+      << nowhere.err.toStdString();
 }
 
-// With --json every command but read and discover prints one document a script can read, the
-// same for each: boards with their status, and a summary.
+// Two boards of one ID keep their file names run after run, whichever answers first: the
+// lower address takes the plain name.
+TEST_F(FleetCli, TwinsKeepTheirFilesWhicheverAnswersFirst) {
+  Start({{1, 10,
+          Id(QStringLiteral("Twin")) +
+              QStringList{QStringLiteral("--answer-delay-ms"), QStringLiteral("300")}},
+         {1, 11, Id(QStringLiteral("Twin"))}});
+  const QString out = dir.filePath(QStringLiteral("twins"));
+  const CliRun run = RunCli({QStringLiteral("backup"), QStringLiteral("--out"), out});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const auto addressIn = [&](const QString& name) {
+    QFile file(QDir(out).filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const SettingsResult parsed = ParseSettingsFile(file.readAll());
+    return parsed ? parsed->address.value_or("") : std::string("unreadable");
+  };
+  EXPECT_EQ(addressIn(QStringLiteral("Twin.json")), "10.77.1.10");
+  EXPECT_EQ(addressIn(QStringLiteral("Twin-10.77.1.11.json")), "10.77.1.11");
+}
+
+// With --json every command prints one document a script can read, the same for each: boards
+// with their status, and a summary.
 TEST_F(FleetCli, ScriptsGetOneJsonDocumentThatFollowsTheSchema) {
   Start({{1, 10, Id(QStringLiteral("A1")) + Mode(2)},
          {1, 11, Id(QStringLiteral("A2")) + QStringList{QStringLiteral("--no-read")}}});

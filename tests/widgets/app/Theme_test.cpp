@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include "tests/support/Printers.h"
@@ -105,6 +108,15 @@ TEST_F(Theme, FailureLeavesThePlainLookQuietly) {
   EXPECT_EQ(setup.ResolvePath(), QString());
 }
 
+class IconsOnDialogButtons : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
 // The boxes the program shows wear the window's colours with plain buttons, and an address box
 // that cannot be edited looks like the other boxes that cannot.
 TEST_F(Theme, BoxesWearTheWindowsColoursAndADisabledAddressBoxLooksDisabled) {
@@ -114,7 +126,14 @@ TEST_F(Theme, BoxesWearTheWindowsColoursAndADisabledAddressBoxLooksDisabled) {
                   QStringLiteral("此程序已在运行中！请勿重复打开！"), QMessageBox::Ok);
   box.show();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(box.button(QMessageBox::Ok)->icon().isNull());
+  // As on a desktop whose style puts icons on dialog buttons: the theme takes them off.
+  auto* buttons = box.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  IconsOnDialogButtons iconsStyle;
+  buttons->setStyle(&iconsStyle);
+  EXPECT_EQ(
+      buttons->style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, buttons),
+      0);
   EXPECT_EQ(QColor(box.grab().toImage().pixel(2, 2)), QColor(0xee, 0xf3, 0xf8));
 
   const auto fieldColour = [](bool enabled) {
