@@ -133,8 +133,7 @@ def main():
         argument_spec=dict(
             COMMON_OPTIONS,
             dest=dict(type="path", required=True),
-            wait=dict(type="float", default=2),
-            timeout=dict(type="float", default=1)),
+            wait=dict(type="float", default=2)),
         supports_check_mode=True)
     args = ["backup", "--out", module.params["dest"], "--json",
             "--wait", str(module.params["wait"]), "--timeout", str(module.params["timeout"])]
