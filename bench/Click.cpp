@@ -47,7 +47,7 @@ double ClickMs(int rows) {
   std::vector<double> times;
   for (int run = 0; run < 21; ++run) {
     ReportListView& list = *screen.window.超级列表框1;
-    const QRect place = list.visualItemRect(list.topLevelItem(run % 5));
+    const QRect place = list.RowRect(run % 5);
     link.clock.start();
     link.sentAt = -1;
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place.center());

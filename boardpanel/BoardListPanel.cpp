@@ -1,69 +1,30 @@
 #include "boardpanel/BoardListPanel.h"
 
-#include <QStringList>
 #include <QThreadPool>
-#include <QTreeWidgetItem>
 #include <memory>
-
-#include "text/GbkText.h"
 
 namespace quorvane {
 
-namespace {
-
-const QString kInfoText = QStringLiteral("设备信息");
-const QString kProhibited = QStringLiteral("已禁止");
-const QString kAllowed = QStringLiteral("允许");
-
-// A row of the list that reads its cells from the board list when drawn: a burst of thousands
-// of answers then costs one small item each, not five texts apiece.
-class BoardItem : public QTreeWidgetItem {
- public:
-  BoardItem(const BoardListPanel& panel, int row) : panel_(panel), row_(row) {
-    // Said outright, the list lays each row out without asking it for children.
-    setFlags(flags() | Qt::ItemNeverHasChildren);
-  }
-
-  QVariant data(int column, int role) const override {
-    if (role == Qt::DisplayRole && column >= 0 && column < BoardListPanel::kColumnCount) {
-      return panel_.CellDisplay(row_, column);
-    }
-    return QTreeWidgetItem::data(column, role);
-  }
-  // A later answer of the same address changed the cells.
-  void Changed() { emitDataChanged(); }
-
- private:
-  const BoardListPanel& panel_;
-  const int row_;
-};
-
-}  // namespace
-
 BoardListPanel::BoardListPanel(ReportListView& list, QPushButton& findButton, BoardList& boards,
                                CommandLink& link, Operator& person, Search search)
-    : list_(list), boards_(boards), link_(link), person_(person), search_(std::move(search)) {
-  const struct {
-    Column column;
-    QString caption;
-    int width;
-  } columns[kColumnCount] = {
-      {kInfo, QStringLiteral("说明"), 100},         {kIp, QStringLiteral("设备IP"), 120},
-      {kId, QStringLiteral("设备ID"), 120},         {kVersion, QStringLiteral("版本"), 120},
-      {kProhibit, QStringLiteral("禁止设置"), 160},
-  };
-  list_.setColumnCount(kColumnCount);
-  QStringList captions(kColumnCount);
-  for (const auto& c : columns) captions[c.column] = c.caption;
-  list_.setHeaderLabels(captions);
-  for (const auto& c : columns) list_.setColumnWidth(c.column, c.width);
+    : list_(list),
+      boards_(boards),
+      model_(boards),
+      link_(link),
+      person_(person),
+      search_(std::move(search)) {
+  list_.setModel(&model_);
+  const int widths[BoardTableModel::kColumnCount] = {100, 120, 120, 120, 160};
+  for (int column = 0; column < BoardTableModel::kColumnCount; ++column) {
+    list_.setColumnWidth(column, widths[column]);
+  }
   boards_.SetListener(this);
   showTimer_.setSingleShot(true);
   showTimer_.setInterval(16);
   connect(&showTimer_, &QTimer::timeout, this, &BoardListPanel::ShowHeldRows);
   connect(&findButton, &QPushButton::clicked, this, &BoardListPanel::FindDevices);
   // Clicks and keys change the list's selection; the model follows before the click is handled.
-  connect(&list_, &QTreeWidget::itemSelectionChanged, this,
+  connect(&list_, &ReportListView::SelectionChanged, this,
           [this] { boards_.Select(list_.SelectedRow()); });
   connect(&list_, &ReportListView::LeftClicked, this, &BoardListPanel::ReadSelectedDevice);
   connect(&list_, &ReportListView::RightClicked, this, &BoardListPanel::OnRightClick);
@@ -71,9 +32,8 @@ BoardListPanel::BoardListPanel(ReportListView& list, QPushButton& findButton, Bo
 
 BoardListPanel::~BoardListPanel() {
   boards_.SetListener(nullptr);
-  // The rows read their cells through this panel: none may outlive it on the list.
-  qDeleteAll(held_);
-  list_.clear();
+  // The model is this panel's: the list must not draw from it once it is gone.
+  list_.setModel(nullptr);
 }
 
 void BoardListPanel::AttachReactions(ReplyDispatcher& replies) {
@@ -112,10 +72,8 @@ void BoardListPanel::ReadSelectedDevice() {
 }
 
 void BoardListPanel::BoardsCleared(RetiredBoards&& retired) {
-  qDeleteAll(held_);
-  held_.clear();
-  // A row is small and reads its cells from the board list: dropping thousands takes little.
-  list_.clear();
+  // A row holds nothing of its own: dropping thousands takes little.
+  model_.Empty();
   // The boards of the last search are freed on another thread, so the answers to the search
   // just sent are read at once.
   if (retired.boards.size() >= 256) {
@@ -127,13 +85,11 @@ void BoardListPanel::BoardsCleared(RetiredBoards&& retired) {
   }
 }
 
-void BoardListPanel::BoardAdded(int row) {
-  auto* item = new BoardItem(*this, row);
+void BoardListPanel::BoardAdded(int) {
   if (!holding_) {
-    list_.addTopLevelItem(item);
+    model_.ShowBoards();
     return;
   }
-  held_.push_back(item);
   if (!showTimer_.isActive()) showTimer_.start();
 }
 
@@ -144,41 +100,18 @@ void BoardListPanel::EndOfBatch(bool moreWaiting) {
 void BoardListPanel::ShowHeldRows() {
   holding_ = false;
   showTimer_.stop();
-  if (held_.isEmpty()) return;
-  list_.addTopLevelItems(held_);
-  held_.clear();
+  model_.ShowBoards();
 }
 
-QTreeWidgetItem* BoardListPanel::ItemOf(int row) {
-  const int shown = list_.topLevelItemCount();
-  if (row < shown) return list_.topLevelItem(row);
-  return held_.value(row - shown, nullptr);
-}
-
-void BoardListPanel::BoardChanged(int row) {
-  if (QTreeWidgetItem* item = ItemOf(row)) static_cast<BoardItem*>(item)->Changed();
-}
+void BoardListPanel::BoardChanged(int row) { model_.BoardChanged(row); }
 
 void BoardListPanel::SelectionChanged(int row) {
-  if (row >= list_.topLevelItemCount()) ShowHeldRows();
+  if (row >= model_.rowCount()) ShowHeldRows();
   if (list_.SelectedRow() == row) return;
   if (row < 0) {
     list_.clearSelection();
   } else {
     list_.SelectRow(row);
-  }
-}
-
-QString BoardListPanel::CellDisplay(int row, int column) const {
-  if (row < 0 || row >= RowCount()) return {};
-  const SearchAnswer& board = boards_.Boards()[static_cast<size_t>(row)].answer;
-  switch (column) {
-    case kInfo: return kInfoText;
-    case kIp: return FromGbk(board.ip);
-    case kId: return FromGbk(board.id);
-    case kVersion: return FromGbk(board.version);
-    case kProhibit: return board.prohibited ? kProhibited : kAllowed;
-    default: return {};
   }
 }
 

@@ -4,10 +4,10 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidgetItem>
 #include <functional>
 #include <string>
 
+#include "boardpanel/BoardTableModel.h"
 #include "boards/BoardList.h"
 #include "link/CommandLink.h"
 #include "link/ReplyDispatcher.h"
@@ -22,13 +22,10 @@ namespace quorvane {
 class BoardListPanel : public QObject, private BoardListListener {
   Q_OBJECT
  public:
-  enum Column { kInfo = 0, kIp = 1, kId = 2, kVersion = 3, kProhibit = 4 };
-  static constexpr int kColumnCount = 5;
-
   // Sends the search; true when it left on at least one network.
   using Search = std::function<bool()>;
 
-  // Gives the list its column captions.
+  // Gives the list its model.
   BoardListPanel(ReportListView& list, QPushButton& findButton, BoardList& boards,
                  CommandLink& link, Operator& person, Search search);
   ~BoardListPanel() override;
@@ -50,8 +47,8 @@ class BoardListPanel : public QObject, private BoardListListener {
   void AddDeviceRow(const std::string& text, const std::string& sender = {});
   void ReadSelectedDevice();
 
-  // While rows are held, new rows wait and then join the list together: the list lays out
-  // all its rows after each insertion, so a burst of thousands of answers is listed in a few
+  // While rows are held, new rows wait and then join the list together: the view lays out
+  // its rows after each insertion, so a burst of thousands of answers is listed in a few
   // steps, not hundreds. Held rows join when a burst is over and at the latest a frame's time
   // after the first of them came, also while a box is open.
   void HoldRows() { holding_ = true; }
@@ -61,8 +58,6 @@ class BoardListPanel : public QObject, private BoardListListener {
 
   int SelectedRow() const { return boards_.SelectedRow(); }
   int RowCount() const { return boards_.Count(); }
-  // The cell as the list shows it.
-  QString CellDisplay(int row, int column) const;
   void SelectRow(int row) { boards_.Select(row); }
 
  private:
@@ -70,12 +65,11 @@ class BoardListPanel : public QObject, private BoardListListener {
   void BoardAdded(int row) override;
   void BoardChanged(int row) override;
   void SelectionChanged(int row) override;
-  // The row's item: on the list, or still held.
-  QTreeWidgetItem* ItemOf(int row);
   void OnRightClick(const QPoint& globalPos);
 
   ReportListView& list_;
   BoardList& boards_;
+  BoardTableModel model_;
   CommandLink& link_;
   Operator& person_;
   Search search_;
@@ -83,7 +77,6 @@ class BoardListPanel : public QObject, private BoardListListener {
   std::function<void(const QPoint&)> popup_;
   bool holding_ = false;
   QTimer showTimer_;
-  QList<QTreeWidgetItem*> held_;
 };
 
 }  // namespace quorvane

@@ -28,7 +28,7 @@ class RegularHeader : public QHeaderView {
 
 }  // namespace
 
-ReportListView::ReportListView(QWidget* parent) : QTreeWidget(parent) {
+ReportListView::ReportListView(QWidget* parent) : QTreeView(parent) {
   setHeader(new RegularHeader(this));
   setRootIsDecorated(false);
   setItemsExpandable(false);
@@ -42,28 +42,53 @@ ReportListView::ReportListView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 int ReportListView::SelectedRow() const {
-  const auto items = selectedItems();
-  return items.isEmpty() ? -1 : indexOfTopLevelItem(items.first());
+  if (!selectionModel()) return -1;
+  const auto rows = selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void ReportListView::SelectRow(int row) {
-  QTreeWidgetItem* item = topLevelItem(row);
-  if (!item) return;
-  setCurrentItem(item);
-  item->setSelected(true);
+  if (!model() || row < 0 || row >= model()->rowCount()) return;
+  const QModelIndex first = model()->index(row, 0);
+  setCurrentIndex(first);
+  selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   setFocus();
 }
 
+int ReportListView::RowCount() const { return model() ? model()->rowCount() : 0; }
+
+QString ReportListView::CellText(int row, int column) const {
+  if (!model()) return {};
+  return model()->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+QString ReportListView::ColumnCaption(int column) const {
+  if (!model()) return {};
+  return model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+QRect ReportListView::RowRect(int row) const {
+  if (!model()) return {};
+  const int last = model()->columnCount() - 1;
+  return visualRect(model()->index(row, 0)).united(visualRect(model()->index(row, last)));
+}
+
+void ReportListView::selectionChanged(const QItemSelection& selected,
+                                      const QItemSelection& deselected) {
+  QTreeView::selectionChanged(selected, deselected);
+  emit SelectionChanged();
+}
+
 void ReportListView::mousePressEvent(QMouseEvent* event) {
-  QTreeWidget::mousePressEvent(event);
-  if (!itemAt(event->position().toPoint())) {
+  QTreeView::mousePressEvent(event);
+  if (!indexAt(event->position().toPoint()).isValid()) {
     clearSelection();
-    setCurrentItem(nullptr);
+    setCurrentIndex(QModelIndex());
   }
 }
 
 void ReportListView::mouseReleaseEvent(QMouseEvent* event) {
-  QTreeWidget::mouseReleaseEvent(event);
+  QTreeView::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton) emit LeftClicked();
   if (event->button() == Qt::RightButton) emit RightClicked(event->globalPosition().toPoint());
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QPoint>
-#include <QTreeWidget>
+#include <QRect>
+#include <QTreeView>
 
 namespace quorvane {
 
-// A report-style list: single selection of whole rows, and separate left and right click
-// notifications sent after the list has updated its selection for the click. A click on empty
-// space leaves no row selected, as operators know from other desktop lists.
-class ReportListView : public QTreeWidget {
+// A report-style list of a flat table model: single selection of whole rows, and separate left
+// and right click notifications sent after the list has updated its selection for the click. A
+// click on empty space leaves no row selected, as operators know from other desktop lists.
+class ReportListView : public QTreeView {
   Q_OBJECT
  public:
   explicit ReportListView(QWidget* parent = nullptr);
@@ -16,11 +17,20 @@ class ReportListView : public QTreeWidget {
   int SelectedRow() const;  // -1 for none
   void SelectRow(int row);
 
+  int RowCount() const;
+  // The cell's text as shown; empty for a cell that does not exist.
+  QString CellText(int row, int column) const;
+  QString ColumnCaption(int column) const;
+  // Where the row is drawn, in the viewport's coordinates.
+  QRect RowRect(int row) const;
+
  signals:
+  void SelectionChanged();
   void LeftClicked();
   void RightClicked(const QPoint& globalPos);
 
  protected:
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 };

@@ -58,11 +58,11 @@ TEST_F(Discovery, SearchListsEveryBoardAndAClickReadsTheClickedOne) {
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
   ASSERT_TRUE(WaitForLog(QStringLiteral("recv 0.0.0.0:8114 -> 255.255.255.255 7373 ss")))
       << log.toStdString();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list.topLevelItemCount() == 3; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowCount() == 3; }, 3000));
 
   auto row = [&](int r) {
     QStringList cells;
-    for (int c = 0; c < 5; ++c) cells << list.topLevelItem(r)->text(c);
+    for (int c = 0; c < 5; ++c) cells << list.CellText(r, c);
     return cells;
   };
   QList<QStringList> rows = {row(0), row(1), row(2)};
@@ -71,20 +71,20 @@ TEST_F(Discovery, SearchListsEveryBoardAndAClickReadsTheClickedOne) {
   EXPECT_TRUE(rows.contains(Strings({"设备信息", "127.0.0.4", "OLD", "1.9", "允许"})));
 
   for (int r = 0; r < 3; ++r) {
-    if (list.topLevelItem(r)->text(1) == QStringLiteral("127.0.0.3")) live.ClickRow(r);
+    if (list.CellText(r, 1) == QStringLiteral("127.0.0.3")) live.ClickRow(r);
   }
   // Exactly the four bytes "read", from port 8114 to the clicked board's address.
   ASSERT_TRUE(WaitForLog(QStringLiteral("recv 127.0.0.1:8114 -> 127.0.0.3 72656164 read")))
       << log.toStdString();
 
   for (int r = 0; r < 3; ++r) {
-    if (list.topLevelItem(r)->text(1) == QStringLiteral("127.0.0.4")) live.ClickRow(r);
+    if (list.CellText(r, 1) == QStringLiteral("127.0.0.4")) live.ClickRow(r);
   }
   ASSERT_EQ(live.person.boxes.size(), 1u);
   EXPECT_TRUE(live.person.boxes[0].text.startsWith(QStringLiteral("固件版本低于2.0的设备")));
   // A later read of another board is a marker: whatever the 1.9 click sent would precede it.
   for (int r = 0; r < 3; ++r) {
-    if (list.topLevelItem(r)->text(1) == QStringLiteral("127.0.0.2")) live.ClickRow(r);
+    if (list.CellText(r, 1) == QStringLiteral("127.0.0.2")) live.ClickRow(r);
   }
   ASSERT_TRUE(WaitForLog(QStringLiteral("-> 127.0.0.2 72656164 read"))) << log.toStdString();
   EXPECT_FALSE(log.contains(QStringLiteral("-> 127.0.0.4"))) << log.toStdString();
@@ -110,7 +110,7 @@ TEST(DiscoveryOfMany, ASearchClearsTheOldRowsBeforeAnyNewAnswerIsListed) {
   ASSERT_NO_FATAL_FAILURE(live.Open());
   ReportListView& list = *live.W().超级列表框1;
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list.topLevelItemCount() == kBoards; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowCount() == kBoards; }, 5000));
 
   for (int i = 0; i < kBoards; ++i)
     simulator.Board(BoardAddress(i))->id = "New" + std::to_string(i);
@@ -118,8 +118,8 @@ TEST(DiscoveryOfMany, ASearchClearsTheOldRowsBeforeAnyNewAnswerIsListed) {
   int mixed = 0;
   const auto check = [&](const char* event) {
     events.push_back(event);
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-      if (!list.topLevelItem(row)->text(BoardListPanel::kId).startsWith(QStringLiteral("New"))) {
+    for (int row = 0; row < list.RowCount(); ++row) {
+      if (!list.CellText(row, BoardTableModel::kId).startsWith(QStringLiteral("New"))) {
         ++mixed;
       }
     }
@@ -132,8 +132,8 @@ TEST(DiscoveryOfMany, ASearchClearsTheOldRowsBeforeAnyNewAnswerIsListed) {
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        return list.topLevelItemCount() == kBoards &&
-               list.topLevelItem(kBoards - 1)->text(BoardListPanel::kId).startsWith(u"New");
+        return list.RowCount() == kBoards &&
+               list.CellText(kBoards - 1, BoardTableModel::kId).startsWith(u"New");
       },
       5000));
   ASSERT_FALSE(events.empty());

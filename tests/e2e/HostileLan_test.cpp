@@ -45,7 +45,7 @@ class HostileLan : public testing::Test {
 
 TEST_F(HostileLan, AFloodListsOnlyValidAnswersWithinTheBoundAndNeverFillsTheForm) {
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return List().topLevelItemCount() == 1; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return List().RowCount() == 1; }, 3000));
   live.screen->devices.SelectRow(0);  // the real board
 
   const std::string forged("parameter|1|4|0|0|ID|0,0,0,0|0,0,0,0|0,0,0,0|stolen-key");
@@ -71,11 +71,11 @@ TEST_F(HostileLan, AFloodListsOnlyValidAnswersWithinTheBoundAndNeverFillsTheForm
     live.person.answers.push_back(false);
     ASSERT_NO_FATAL_FAILURE(Flood(batch));
   }
-  ASSERT_EQ(List().topLevelItemCount(), static_cast<int>(kMaxBoards));
-  EXPECT_EQ(List().topLevelItem(0)->text(2), QStringLiteral("REAL"));  // not the impostor's
+  ASSERT_EQ(List().RowCount(), static_cast<int>(kMaxBoards));
+  EXPECT_EQ(List().CellText(0, 2), QStringLiteral("REAL"));  // not the impostor's
   std::set<QString> addresses;
-  for (int row = 1; row < List().topLevelItemCount(); ++row) {
-    const QString ip = List().topLevelItem(row)->text(1);
+  for (int row = 1; row < List().RowCount(); ++row) {
+    const QString ip = List().CellText(row, 1);
     ASSERT_EQ(ip.toStdString(), Stranger(row - 1)) << row;  // in the order first heard
     addresses.insert(ip);
   }
@@ -87,9 +87,9 @@ TEST_F(HostileLan, AFloodListsOnlyValidAnswersWithinTheBoundAndNeverFillsTheForm
   // Full: a new board is dropped, a listed one still updates its row.
   Flood({{Stranger(strangers + 1), "IP,LATE," + Stranger(strangers + 1) + ",2.3,0"},
          {Stranger(5), "IP,RENAMED," + Stranger(5) + ",2.4,1"}});
-  EXPECT_EQ(List().topLevelItemCount(), static_cast<int>(kMaxBoards));
-  EXPECT_EQ(List().topLevelItem(6)->text(2), QStringLiteral("RENAMED"));
-  EXPECT_EQ(List().topLevelItem(6)->text(4), QStringLiteral("已禁止"));
+  EXPECT_EQ(List().RowCount(), static_cast<int>(kMaxBoards));
+  EXPECT_EQ(List().CellText(6, 2), QStringLiteral("RENAMED"));
+  EXPECT_EQ(List().CellText(6, 4), QStringLiteral("已禁止"));
 
   // The real board's record still comes back when asked, from the real board alone.
   simulator.ClearReceived();
@@ -116,7 +116,7 @@ class ForgedSources : public HostileLan {
 
 TEST_F(ForgedSources, AnswersNamingAnAddressOfManyOrNoBoardsAreNotListed) {
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return List().topLevelItemCount() == 1; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return List().RowCount() == 1; }, 3000));
   const size_t boxes = live.person.boxes.size();
   for (const char* forged : {"255.255.255.255", "224.0.0.1", "10.77.1.255", "0.0.0.0",
                              // The same path with an ordinary host's address: it is listed.
@@ -128,8 +128,8 @@ TEST_F(ForgedSources, AnswersNamingAnAddressOfManyOrNoBoardsAreNotListed) {
   ASSERT_TRUE(BoardSimulator::SendForgedAs("127.0.0.66", "appz_ok"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return live.person.boxes.size() > boxes; }, 10000));
   QStringList listed;
-  for (int row = 0; row < List().topLevelItemCount(); ++row) {
-    listed << List().topLevelItem(row)->text(1);
+  for (int row = 0; row < List().RowCount(); ++row) {
+    listed << List().CellText(row, 1);
   }
   EXPECT_EQ(listed, (QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.1.0.9")}));
 }

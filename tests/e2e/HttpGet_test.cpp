@@ -33,7 +33,7 @@ class HttpGet : public testing::Test {
 TEST_F(HttpGet, TestAsksTheBoardAndShowsItsAnswer) {
   MainWindow& w = live.W();
   QTest::mouseClick(w.寻找按钮, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.超级列表框1->topLevelItemCount() == 1; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.超级列表框1->RowCount() == 1; }, 3000));
   live.ClickRow(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.高级选择夹->currentIndex() == 3; }, 3000));
   EXPECT_EQ(w.get编辑框->text(), QStringLiteral("http://127.0.0.2/?command=c1"));
@@ -62,7 +62,7 @@ TEST_F(HttpGet, ASlowServerNeverHoldsTheWindow) {
 
   // The server holds the request; the window still searches and lists what answers.
   QTest::mouseClick(w.寻找按钮, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.超级列表框1->topLevelItemCount() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.超级列表框1->RowCount() == 1; }, 5000));
   EXPECT_FALSE(w.GET请求按钮->isEnabled());  // still under way
 
   slow.AnswerHeld();

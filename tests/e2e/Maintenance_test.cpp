@@ -35,15 +35,14 @@ class Maintenance : public testing::Test {
     const size_t rowsBefore = simulator.Received().size();
     QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return simulator.Received().size() > rowsBefore && List().topLevelItemCount() == 1; },
-        3000));
+        [&] { return simulator.Received().size() > rowsBefore && List().RowCount() == 1; }, 3000));
   }
 
   ReportListView& List() { return *live.W().超级列表框1; }
 
   void Choose(const QString& entry) {
     person.menuChoices.push_back(entry);
-    QRect row = List().visualItemRect(List().topLevelItem(0));
+    QRect row = List().RowRect(0);
     QTest::mouseClick(List().viewport(), Qt::RightButton, {}, row.center());
   }
 
@@ -66,7 +65,7 @@ class Maintenance : public testing::Test {
     ASSERT_TRUE(WaitForWire(before + 1));
     ASSERT_EQ(simulator.Received().back().bytes, QByteArray("ss"));
     simulator.ClearReceived();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return List().topLevelItemCount() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List().RowCount() == 1; }, 3000));
     live.screen->devices.SelectRow(0);
   }
 
@@ -179,7 +178,7 @@ TEST_F(Maintenance, PasswordThenProhibitAndNewPassword) {
 
   // The next search shows the flag; the old password is now refused.
   ASSERT_NO_FATAL_FAILURE(Settle());
-  EXPECT_EQ(List().topLevelItem(0)->text(4), QStringLiteral("已禁止"));
+  EXPECT_EQ(List().CellText(0, 4), QStringLiteral("已禁止"));
   EXPECT_EQ(Board().password, "4321");
   person.boxes.clear();
   person.modalScripts.push_back([](QDialog& window) {
@@ -196,7 +195,7 @@ TEST_F(Maintenance, PasswordThenProhibitAndNewPassword) {
 
 TEST_F(Maintenance, LatePasswordAcceptanceAfterTheListWasClearedSendsNothing) {
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);  // empties the list; nothing selected
-  ASSERT_TRUE(QTest::qWaitFor([&] { return List().topLevelItemCount() == 1; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return List().RowCount() == 1; }, 3000));
   ASSERT_EQ(live.screen->devices.SelectedRow(), -1);
   simulator.ClearReceived();
 

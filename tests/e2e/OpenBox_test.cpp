@@ -17,7 +17,7 @@ TEST(OpenBox, NewAnswersAreListedWhileAnAnswersBoxIsOpen) {
   ASSERT_NO_FATAL_FAILURE(live.Open());
   ReportListView& list = *live.W().超级列表框1;
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list.topLevelItemCount() == 1; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowCount() == 1; }, 3000));
   live.screen->devices.SelectRow(0);
 
   bool listedWhileOpen = false;
@@ -26,13 +26,13 @@ TEST(OpenBox, NewAnswersAreListedWhileAnAnswersBoxIsOpen) {
     // The question waits for the person; meanwhile two more boards answer.
     simulator.SendAs("127.0.0.3", "IP,B02,127.0.0.3,2.3,0");
     simulator.SendAs("127.0.0.4", "IP,C03,127.0.0.4,2.3,0");
-    listedWhileOpen = QTest::qWaitFor([&] { return list.topLevelItemCount() == 3; }, 5000);
+    listedWhileOpen = QTest::qWaitFor([&] { return list.RowCount() == 3; }, 5000);
   };
   simulator.SendAs("127.0.0.2", "ksok");  // the board's key-lock answer asks a question
   ASSERT_TRUE(QTest::qWaitFor([&] { return !live.person.boxes.empty(); }, 5000));
   EXPECT_TRUE(listedWhileOpen);
   EXPECT_EQ(live.person.boxes.size(), 1u);
-  EXPECT_EQ(list.topLevelItemCount(), 3);
+  EXPECT_EQ(list.RowCount(), 3);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class SettingsRoundTrip : public testing::Test {
     live.Open();
 
     QTest::mouseClick(W().寻找按钮, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return W().超级列表框1->topLevelItemCount() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return W().超级列表框1->RowCount() == 1; }, 3000));
   }
 
   MainWindow& W() { return live.W(); }

@@ -24,7 +24,7 @@ TEST(TwoNetworks, TheWindowFindsTheBoardsOfBothNetworksEachOnce) {
   ReportListView& list = *live.W().超级列表框1;
 
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list.topLevelItemCount() == 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowCount() == 3; }, 5000));
   // Each network got one "ss", on its broadcast address; nothing else came.
   for (const char* board : {"10.77.1.10", "10.77.1.11", "10.77.2.10"}) {
     links.Barrier(QString::fromUtf8(board));
@@ -34,15 +34,15 @@ TEST(TwoNetworks, TheWindowFindsTheBoardsOfBothNetworksEachOnce) {
   EXPECT_EQ(searches, Strings({"10.77.1.255 ss", "10.77.2.255 ss"}));
   EXPECT_TRUE(live.person.boxes.empty());
   QStringList rows;
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    rows << list.topLevelItem(row)->text(1) + u' ' + list.topLevelItem(row)->text(2);
+  for (int row = 0; row < list.RowCount(); ++row) {
+    rows << list.CellText(row, 1) + u' ' + list.CellText(row, 2);
   }
   rows.sort();
   EXPECT_EQ(rows, Strings({"10.77.1.10 A1", "10.77.1.11 A2", "10.77.2.10 B1"}));
 
   // A board of the second network reads into the form like any other.
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    if (list.topLevelItem(row)->text(1) == QStringLiteral("10.77.2.10")) live.ClickRow(row);
+  for (int row = 0; row < list.RowCount(); ++row) {
+    if (list.CellText(row, 1) == QStringLiteral("10.77.2.10")) live.ClickRow(row);
   }
   ASSERT_TRUE(QTest::qWaitFor([&] { return live.W().高级选择夹->currentIndex() == 4; }, 5000));
   EXPECT_TRUE(live.W().巴法TCP单选框->isChecked());

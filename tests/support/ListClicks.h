@@ -9,9 +9,8 @@ namespace quorvane {
 
 // A left click on a row of the device list, where a person would click it.
 inline void ClickListRow(ReportListView& list, int row) {
-  QTreeWidgetItem* item = list.topLevelItem(row);
-  ASSERT_NE(item, nullptr) << "no row " << row;
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+  ASSERT_LT(row, list.RowCount()) << "no row " << row;
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.RowRect(row).center());
 }
 
 }  // namespace quorvane

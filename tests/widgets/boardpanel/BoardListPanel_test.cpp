@@ -2,6 +2,7 @@
 
 #include "link/SearchAnswer.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 #include <random>
 
@@ -14,10 +15,10 @@ class BoardListOnScreen : public ScreenFixture {
  protected:
   QStringList Row(int row) {
     QStringList cells;
-    for (int c = 0; c < 5; ++c) cells << W().超级列表框1->topLevelItem(row)->text(c);
+    for (int c = 0; c < 5; ++c) cells << W().超级列表框1->CellText(row, c);
     return cells;
   }
-  int Rows() { return W().超级列表框1->topLevelItemCount(); }
+  int Rows() { return W().超级列表框1->RowCount(); }
   const QString kFirmwareMessage = QStringLiteral(
       "固件版本低于2.0的设备请用老版本设置工具设置或者更新固件！\r\n\r\n"
       "注：2x以上版本和1x的部分指令有少许修改，如果不确认是否要升级的建议不用升级");
@@ -93,6 +94,44 @@ TEST_F(BoardListOnScreen, SearchAnswersBecomeRowsInArrivalOrder) {
   EXPECT_EQ(screen->devices.SelectedRow(), -1);
 }
 
+TEST_F(BoardListOnScreen, HeldRowsJoinTogetherAndTheModelStaysConsistent) {
+  // Checks every insertion, change and reset the list's model reports against its contents.
+  QAbstractItemModelTester tester(W().超级列表框1->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
+  Receive(QStringLiteral("IP,A01,10.0.0.2,2.3"));
+  screen->devices.HoldRows();
+  Receive(QStringLiteral("IP,B02,10.0.0.3,2.3"));
+  Receive(QStringLiteral("IP,C03,10.0.0.4,2.3"));
+  Receive(QStringLiteral("IP,B09,10.0.0.3,2.4,1"));  // a held board changes before it is shown
+  Receive(QStringLiteral("IP,A05,10.0.0.2,2.3"));    // and a shown one
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_EQ(Row(0), (Strings({"设备信息", "10.0.0.2", "A05", "2.3", "允许"})));
+  screen->devices.EndOfBatch(true);  // more to come: still held
+  EXPECT_EQ(Rows(), 1);
+  screen->devices.EndOfBatch(false);
+  ASSERT_EQ(Rows(), 3);
+  EXPECT_EQ(Row(1), (Strings({"设备信息", "10.0.0.3", "B09", "2.4", "已禁止"})));
+  EXPECT_EQ(Row(2), (Strings({"设备信息", "10.0.0.4", "C03", "2.3", "允许"})));
+
+  // Selecting a board still held shows it first, so the list can select its row.
+  screen->devices.HoldRows();
+  Receive(QStringLiteral("IP,D04,10.0.0.5,2.3"));
+  screen->devices.SelectRow(3);
+  EXPECT_EQ(Rows(), 4);
+  EXPECT_EQ(W().超级列表框1->SelectedRow(), 3);
+
+  // A held row left over when a search empties the list never shows up in the next one.
+  screen->devices.HoldRows();
+  Receive(QStringLiteral("IP,E05,10.0.0.6,2.3"));
+  Click(W().寻找按钮);
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(W().超级列表框1->SelectedRow(), -1);
+  Receive(QStringLiteral("IP,F06,10.0.0.7,2.3"));
+  screen->devices.EndOfBatch(false);
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Row(0), (Strings({"设备信息", "10.0.0.7", "F06", "2.3", "允许"})));
+}
+
 TEST_F(BoardListOnScreen, CellsKeepTheBytesTheBoardSent) {
   const QByteArray id("\xC9\xE8\xB1\xB8\xFF\xFF");  // "设备" and a pair that is not GBK
   ReceiveBytes("IP," + id + ",10.0.0.7, 2.5 ");
@@ -100,7 +139,7 @@ TEST_F(BoardListOnScreen, CellsKeepTheBytesTheBoardSent) {
   const SearchAnswer& listed = screen->boards.Boards()[0].answer;
   EXPECT_EQ(listed.id, id.toStdString());
   EXPECT_EQ(listed.version, " 2.5 ");
-  EXPECT_TRUE(W().超级列表框1->topLevelItem(0)->text(2).startsWith(QStringLiteral("设备")));
+  EXPECT_TRUE(W().超级列表框1->CellText(0, 2).startsWith(QStringLiteral("设备")));
 }
 
 TEST_F(BoardListOnScreen, LeftClickReadsBoardsOfVersionTwoOrHigher) {
@@ -154,7 +193,7 @@ TEST_F(BoardListOnScreen, RightClickAsksForThePopupOnlyWithASelectedRow) {
   Receive(QStringLiteral("IP,A,127.0.0.2,2.3"));
   QTest::mouseClick(W().超级列表框1->viewport(), Qt::RightButton, {}, QPoint(300, 180));
   EXPECT_EQ(popups, 0);
-  QRect row = W().超级列表框1->visualItemRect(W().超级列表框1->topLevelItem(0));
+  QRect row = W().超级列表框1->RowRect(0);
   QTest::mouseClick(W().超级列表框1->viewport(), Qt::RightButton, {}, row.center());
   EXPECT_EQ(popups, 1);
   EXPECT_TRUE(link.sent.empty());  // a right click reads nothing
@@ -165,7 +204,7 @@ TEST_F(BoardListOnScreen, ARightClickOpensTheMaintenanceMenuOnTheClickedRow) {
   Receive(QStringLiteral("IP,A01,10.0.0.2,2.3,0"));
   Receive(QStringLiteral("IP,厨房,10.0.0.3,2.3,1"));
   person.menuChoices.push_back(QStringLiteral("复制IP"));
-  QRect row = W().超级列表框1->visualItemRect(W().超级列表框1->topLevelItem(1));
+  QRect row = W().超级列表框1->RowRect(1);
   QTest::mouseClick(W().超级列表框1->viewport(), Qt::RightButton, {}, row.center());
   EXPECT_EQ(person.menus, std::vector<QString>{QStringLiteral("复制")});
   EXPECT_EQ(person.clipboard, Strings({"10.0.0.3"}));
@@ -185,7 +224,7 @@ TEST_F(BoardListOnScreen, TheListAndItsCellsAreBounded) {
     Receive(QStringLiteral("IP,B%1,10.0.%2.%3,2.3").arg(i).arg(i / 250).arg(i % 250 + 1));
   }
   EXPECT_EQ(Rows(), static_cast<int>(kMaxBoards));
-  EXPECT_EQ(W().超级列表框1->topLevelItem(Rows() - 1)->text(2),
+  EXPECT_EQ(W().超级列表框1->CellText(Rows() - 1, 2),
             QStringLiteral("B%1").arg(static_cast<int>(kMaxBoards) - 1));
   Click(W().寻找按钮);  // a new search starts a new list
   Receive(QStringLiteral("IP,NEW,10.0.0.1,2.3"));
@@ -210,7 +249,7 @@ TEST_F(BoardListOnScreen, ARowNeedsAPlainAddressAndItsOwnSender) {
     Receive(QString::fromUtf8(c.text), QString::fromUtf8(c.from));
   }
   QStringList ids;
-  for (int row = 0; row < Rows(); ++row) ids << W().超级列表框1->topLevelItem(row)->text(2);
+  for (int row = 0; row < Rows(); ++row) ids << W().超级列表框1->CellText(row, 2);
   QStringList expected;
   for (const auto& c : cases) {
     if (c.listed) expected << QString::fromUtf8(c.text).section(u',', 1, 1);

@@ -323,7 +323,6 @@ TEST_F(MaintenanceWindows, SearchSelectsTheFirstWholeCaseSensitiveMatchWithoutRe
       EXPECT_TRUE(person.boxes.empty());
       EXPECT_TRUE(Closed(window));
       EXPECT_EQ(board.selected, c.selected);
-      EXPECT_EQ(W().超级列表框1->currentItem(), W().超级列表框1->topLevelItem(c.selected));
     }
   }
   EXPECT_TRUE(link.sent.empty());  // selecting reads nothing

@@ -214,12 +214,12 @@ TEST_F(MainWindowLayout, StartsInItsInitialState) {
     EXPECT_FALSE(disabled->isEnabled());
   }
   EXPECT_EQ(W().IP编辑框->Text(), QString());
-  EXPECT_EQ(W().超级列表框1->topLevelItemCount(), 0);
-  EXPECT_EQ(W().超级列表框1->columnCount(), 5);
+  EXPECT_EQ(W().超级列表框1->RowCount(), 0);
+  EXPECT_EQ(W().超级列表框1->model()->columnCount(), 5);
   const char* headers[] = {"说明", "设备IP", "设备ID", "版本", "禁止设置"};
   const int widths[] = {100, 120, 120, 120, 160};
   for (int c = 0; c < 5; ++c) {
-    EXPECT_EQ(W().超级列表框1->headerItem()->text(c), QString::fromUtf8(headers[c]));
+    EXPECT_EQ(W().超级列表框1->ColumnCaption(c), QString::fromUtf8(headers[c]));
     EXPECT_EQ(W().超级列表框1->columnWidth(c), widths[c]);
   }
 
