@@ -2,6 +2,7 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +26,9 @@ QString DottedText(quint32 address) {
 DeviceLink::DeviceLink(quint16 localPort, quint16 devicePort, QHostAddress broadcastAddress,
                        QObject* parent)
     : QObject(parent), devicePort_(devicePort), broadcastAddress_(std::move(broadcastAddress)) {
+  // Boards are reached directly on the LAN, never through a proxy: no system proxy lookup (and
+  // no proxy resolver thread) before the window shows.
+  socket_.setProxy(QNetworkProxy::NoProxy);
   // Exclusive: a second program on the same port must fail to bind, not share our replies.
   bound_ = socket_.bind(QHostAddress::AnyIPv4, localPort, QUdpSocket::DontShareAddress);
   if (!bound_) {
