@@ -164,16 +164,18 @@ int main(int argc, char** argv) {
   }
   using bench::Median;
   using bench::Range;
-  std::printf("| 10,000 rows listed | window: median | window: range | floor: median | "
-              "floor: range | ratio |\n|---|---|---|---|---|---|\n");
+  std::printf(
+      "| 10,000 rows listed | window: median | window: range | floor: median | "
+      "floor: range | ratio |\n|---|---|---|---|---|---|\n");
   std::printf("| resident memory the rows added, kB | %.0f | %s | %.0f | %s | %.2f |\n",
               Median(windowRows), Range(windowRows, 0).c_str(), Median(floorRows),
               Range(floorRows, 0).c_str(), Median(windowRows) / Median(floorRows));
   std::printf("| resident memory, whole process, kB | %.0f | %s | %.0f | %s | %.2f |\n",
               Median(windowTotal), Range(windowTotal, 0).c_str(), Median(floorTotal),
               Range(floorTotal, 0).c_str(), Median(windowTotal) / Median(floorTotal));
-  std::printf("\n%d pairs, window and floor alternating, each side a fresh process; load average "
-              "at the start %s\n",
-              kPairs, load.c_str());
+  std::printf(
+      "\n%d pairs, window and floor alternating, each side a fresh process; load average "
+      "at the start %s\n",
+      kPairs, load.c_str());
   return 0;
 }
