@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,7 +71,31 @@ bool StartSimulator(QProcess& simulator, const QString& log) {
   return false;
 }
 
-double ToolMs(const QString& folder) {
+// The CPU time a getrusage call reports, user and system, in ms.
+double CpuMs(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+int ThreadsOf(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+  }
+  return 0;
+}
+
+// What a run cost besides its time: CPU (user and system) and the most threads seen at once.
+struct Cost {
+  std::vector<double> cpuMs;
+  std::vector<double> threads;
+};
+
+double ToolMs(const QString& folder, Cost& cost) {
+  const double cpuBefore = CpuMs(RUSAGE_CHILDREN);
   QElapsedTimer timer;
   timer.start();
   QProcess cli;
@@ -78,8 +103,15 @@ double ToolMs(const QString& folder) {
             {QStringLiteral("backup"), QStringLiteral("--out"), folder, QStringLiteral("--wait"),
              QString::number(kSearchMs / 1000.0), QStringLiteral("--timeout"),
              QString::number(kWaitMs / 1000.0)});
-  cli.waitForFinished(600000);
+  int threads = 0;
+  // Sampled between waits that end as soon as the tool does.
+  while (cli.state() != QProcess::NotRunning && timer.elapsed() < 600000) {
+    threads = std::max(threads, ThreadsOf(cli.processId()));
+    cli.waitForFinished(5);
+  }
   const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  cost.cpuMs.push_back(CpuMs(RUSAGE_CHILDREN) - cpuBefore);
+  cost.threads.push_back(threads);
   if (cli.exitCode() != 1) std::fprintf(stderr, "tool: unexpected exit %d\n", cli.exitCode());
   return ms;
 }
@@ -93,7 +125,8 @@ sockaddr_in To(const char* ip, int port) {
 }
 
 // The floor: the same work, one thread, one socket, poll.
-double FloorMs(const QString& folder) {
+double FloorMs(const QString& folder, Cost& cost) {
+  const double cpuBefore = CpuMs(RUSAGE_THREAD);
   const auto start = Clock::now();
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   const int on = 1;
@@ -177,6 +210,8 @@ double FloorMs(const QString& folder) {
   ::syncfs(dir);
   ::close(dir);
   ::close(fd);
+  cost.cpuMs.push_back(CpuMs(RUSAGE_THREAD) - cpuBefore);
+  cost.threads.push_back(1);
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -204,10 +239,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<double> tool, floor;
+  Cost toolCost, floorCost;
   for (int pair = 0; pair < kPairs; ++pair) {
     QTemporaryDir a, b;
-    tool.push_back(ToolMs(a.path()));
-    floor.push_back(FloorMs(b.path()));
+    tool.push_back(ToolMs(a.path(), toolCost));
+    floor.push_back(FloorMs(b.path(), floorCost));
   }
   const std::string load = quorvane::bench::LoadAverage();
   const auto spread = [](const std::vector<double>& v) {
@@ -223,6 +259,12 @@ int main(int argc, char** argv) {
   std::printf("| quorvane-cli backup | %.0f | %.0f |\n", Median(tool), spread(tool));
   std::printf("\nratio %.2f (%d pairs, tool and floor alternating); load average %s\n",
               Median(tool) / Median(floor), kPairs, load.c_str());
+  std::printf(
+      "\n| what a run costs | CPU ms, user + system (median) | threads at most (median) |\n");
+  std::printf("|---|---|---|\n");
+  std::printf("| floor | %.0f | %.0f |\n", Median(floorCost.cpuMs), Median(floorCost.threads));
+  std::printf("| quorvane-cli backup | %.0f | %.0f |\n", Median(toolCost.cpuMs),
+              Median(toolCost.threads));
   simulator.kill();
   simulator.waitForFinished();
   return 0;

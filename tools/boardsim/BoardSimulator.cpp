@@ -59,6 +59,11 @@ void BoardSimulator::AddBoard(SimulatedBoard board) {
   boards_.push_back(std::move(board));
 }
 
+void BoardSimulator::ReserveBoards(size_t count) {
+  boards_.reserve(count);
+  byAddress_.reserve(count);
+}
+
 std::string BoardAddress(size_t index) {
   // 127.0.0.2 onward, passing over every x.x.x.255: each /24 holds 255 boards, .0 to .254, so
   // the address follows from the index at once (a walk would make a start quadratic).

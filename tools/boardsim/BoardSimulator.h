@@ -61,6 +61,8 @@ class BoardSimulator : public QObject {
   explicit BoardSimulator(QObject* parent = nullptr);
 
   void AddBoard(SimulatedBoard board);
+  // Room for this many boards in all, so that adding them grows nothing twice.
+  void ReserveBoards(size_t count);
   // How long a board stays silent after storing a record or a restart command, as a real one
   // does while restarting.
   void SetRestartMs(int ms) { restartMs_ = ms; }

@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
     }
   }
   if (boards.empty()) Fail(QStringLiteral("no board given"));
+  simulator.ReserveBoards(boards.size());
   for (SimulatedBoard& board : boards) simulator.AddBoard(std::move(board));
+  // The boards are the simulator's now: what is left here is only their empty shells.
+  std::vector<SimulatedBoard>().swap(boards);
   if (!simulator.Start(port)) Fail(QStringLiteral("cannot bind UDP port %1").arg(port));
 
   QTextStream out(stdout);
