@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
@@ -332,7 +333,16 @@ void MainWindow::BuildBottomStrip() {
 }
 
 void InstallScreenFont() {
-  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  // The program's own font holds every character its texts use; for any other (a board's
+  // Chinese ID) the system's CJK face follows, which also stands in should the own one fail.
+  static const QString own = [] {
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/quorvane-ui.otf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+  }();
+  const QString system = QStringLiteral("Noto Sans CJK SC");
+  QFont font(own.isEmpty() ? system : own);
+  if (!own.isEmpty()) font.setFamilies({own, system});
   font.setPixelSize(12);
   font.setStyleHint(QFont::SansSerif);
   QApplication::setFont(font);
