@@ -280,8 +280,8 @@ TEST_F(MainWindowLayout, EveryCaptionFitsItsControlWithTheTheme) {
 }
 
 TEST_F(MainWindowLayout, ChineseCaptionsUseACjkFont) {
-  QFontInfo info(W().寻找按钮->font());
-  EXPECT_TRUE(info.family().contains(QStringLiteral("CJK"))) << info.family().toStdString();
+  // The program's own font, cut from a CJK face (ScreenFont tests what it holds).
+  EXPECT_EQ(QFontInfo(W().寻找按钮->font()).family(), QStringLiteral("Quorvane UI"));
   EXPECT_TRUE(QFontMetrics(W().寻找按钮->font()).inFontUcs4(U'寻'));
 }
 
