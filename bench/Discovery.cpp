@@ -1,18 +1,23 @@
 // Discovery: N simulated boards answer one search at once. The window (its link, list and form,
-// composed as the program composes them) against a bare recvfrom loop on a socket with exactly
-// the window's receive buffer, alternating, against the same simulator. Three figures:
-//  - a search: from the click on 寻找设备 (the bare loop: from its "ss") to the last answer
-//    listed (received);
+// composed as the program composes them, on a real X server) against a bare recvfrom loop on a
+// socket with exactly the window's receive buffer, alternating, against the same simulator.
+// Three figures:
+//  - a search: from the click on 寻找设备, pressed and released through the X server (XTest),
+//    to the first drawing of the window the X server reports (DAMAGE) after the last answer
+//    was listed; the bare loop: from its "ss" to the last answer received;
 //  - a burst already queued: the reader is held while the answers land (the window's link still
 //    takes them off the socket on its own thread; the bare loop leaves them queued), then
 //    the time from letting go to the last one;
 //  - answers kept with the stock receive buffer limit of a user without privileges (416 KiB).
-// Run inside a private network namespace (bench/run does).
+// Run inside a private network namespace, under an X server of its own (bench/run does).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,9 +25,14 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -46,9 +56,97 @@ constexpr int kLandingMs = 400;  // long enough for 10,000 answers to reach the 
 // doubles it.
 constexpr int kStockLimit = 212992;
 
+using Clock = std::chrono::steady_clock;
+
 struct Measured {
   int answers = 0;
   double lastMs = 0;
+};
+
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The X server as the person and the screen see it: clicks pressed through XTest, and the
+// times at which the server reports drawing into the window (DAMAGE), taken on a thread of
+// their own so that the window's work never delays them.
+class XServer {
+ public:
+  explicit XServer(xcb_window_t window) : connection_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(connection_)) Fail("no X display");
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
+    const xcb_query_extension_reply_t* test = xcb_get_extension_data(connection_, &xcb_test_id);
+    if (!damage || !damage->present || !test || !test->present) Fail("no DAMAGE or XTEST");
+    damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+    free(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1),
+                                        nullptr));
+    damage_ = xcb_generate_id(connection_);
+    xcb_damage_create(connection_, damage_, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    xcb_flush(connection_);
+    watcher_ = std::thread([this] { Watch(); });
+  }
+  ~XServer() {
+    stop_ = true;
+    watcher_.join();
+    xcb_disconnect(connection_);
+  }
+
+  // A left click at a place of the screen; returns when the server has it.
+  Clock::time_point Click(QPoint at) {
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                        static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
+    Sync();
+    const Clock::time_point pressed = Clock::now();
+    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    return pressed;
+  }
+
+  // The first drawing reported after `after`, if one came.
+  std::optional<Clock::time_point> DrawnAfter(Clock::time_point after) {
+    std::lock_guard lock(mutex_);
+    const auto first = std::upper_bound(drawn_.begin(), drawn_.end(), after);
+    if (first == drawn_.end()) return std::nullopt;
+    return *first;
+  }
+  void Forget() {
+    std::lock_guard lock(mutex_);
+    drawn_.clear();
+  }
+
+ private:
+  [[noreturn]] static void Fail(const char* why) {
+    std::fprintf(stderr, "bench_discovery: %s (run it under scripts/with-xvfb)\n", why);
+    std::exit(1);
+  }
+  void Sync() {
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  }
+  void Watch() {
+    pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    while (!stop_) {
+      ::poll(&wait, 1, 20);
+      while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        if ((event->response_type & 0x7f) == damageEvent_) {
+          const Clock::time_point now = Clock::now();
+          std::lock_guard lock(mutex_);
+          drawn_.push_back(now);
+        }
+        free(event);
+      }
+    }
+  }
+
+  xcb_connection_t* connection_;
+  xcb_window_t root_ = XCB_NONE;
+  xcb_damage_damage_t damage_ = 0;
+  int damageEvent_ = 0;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<Clock::time_point> drawn_;
+  std::thread watcher_;
 };
 
 bool StartSimulator(QProcess& simulator, int boards) {
@@ -156,33 +254,52 @@ class Window {
     screen_.Listen(link_);
     screen_.window.show();
     if (!QTest::qWaitForWindowExposed(&screen_.window)) std::abort();
+    x_ = std::make_unique<XServer>(static_cast<xcb_window_t>(screen_.window.winId()));
   }
 
   int BufferBytes() const { return link_.ReceiveBufferBytes(); }
 
-  // `hold` runs right after the click, before the window reads anything.
+  // `hold` runs right after the search left, before the window reads anything; the time then
+  // runs from its end.
   Measured Search(const std::function<void()>& hold = {}) {
     Measured result;
-    QElapsedTimer timer;
+    Clock::time_point start{}, lastListed{};
     QEventLoop loop;
     QTimer quiet;
     quiet.setSingleShot(true);
     quiet.setInterval(kQuietMs);
     QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto listed = QObject::connect(
-        screen_.window.超级列表框1->model(), &QAbstractItemModel::rowsInserted, [&] {
-          result.lastMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-          quiet.start();
-        });
-    timer.start();
-    QTest::mouseClick(screen_.window.寻找按钮, Qt::LeftButton);
-    if (hold) {
-      hold();
-      timer.start();
-    }
-    quiet.start();
+    const auto listed = QObject::connect(screen_.window.超级列表框1->model(),
+                                         &QAbstractItemModel::rowsInserted, [&] {
+                                           lastListed = Clock::now();
+                                           quiet.start();
+                                         });
+    // Connected after the list's own reaction: runs once "ss" has left.
+    const auto searched = QObject::connect(screen_.window.寻找按钮, &QPushButton::clicked, [&] {
+      if (hold) {
+        hold();
+        start = Clock::now();
+      }
+      quiet.start();
+    });
+    QPushButton& button = *screen_.window.寻找按钮;
+    x_->Forget();
+    start = x_->Click(button.mapToGlobal(button.rect().center()));
     loop.exec();
     QObject::disconnect(listed);
+    QObject::disconnect(searched);
+    // The drawing of the last rows reaches the server within a frame or two of the listing.
+    std::optional<Clock::time_point> drawn;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(drawn = x_->DrawnAfter(lastListed)) && waited.elapsed() < 2000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (!drawn) {
+      std::fprintf(stderr, "bench_discovery: the window drew nothing after its last rows\n");
+      std::exit(1);
+    }
+    result.lastMs = MsBetween(start, *drawn);
     result.answers = screen_.devices.RowCount();
     return result;
   }
@@ -193,6 +310,7 @@ class Window {
   SystemClock clock_;
   DeviceLink link_;
   MainScreen screen_;
+  std::unique_ptr<XServer> x_;
 };
 
 void HoldForLanding() { std::this_thread::sleep_for(std::chrono::milliseconds(kLandingMs)); }
@@ -215,10 +333,11 @@ void RunPairs(const std::string& name, Window& window, int floorBuffer,
     ms.Add(t.lastMs, f.lastMs);
     answers.Add(t.answers, f.answers);
   }
-  std::printf("| %s | %.0f | %.0f | %.2f | %s | %.2f | %s | %.2f |\n", name.c_str(),
-              Median(answers.tool), Median(answers.floor), Median(ms.tool),
-              Range(ms.tool, 2).c_str(), Median(ms.floor), Range(ms.floor, 2).c_str(),
-              Median(ms.tool) / Median(ms.floor));
+  std::printf("| %s | %.0f (%.0f) | %.0f (%.0f) | %.2f | %s | %.2f | %s | %.2f |\n", name.c_str(),
+              Median(answers.tool), *std::min_element(answers.tool.begin(), answers.tool.end()),
+              Median(answers.floor), *std::min_element(answers.floor.begin(), answers.floor.end()),
+              Median(ms.tool), Range(ms.tool, 2).c_str(), Median(ms.floor),
+              Range(ms.floor, 2).c_str(), Median(ms.tool) / Median(ms.floor));
 }
 
 }  // namespace
@@ -228,7 +347,8 @@ int main(int argc, char** argv) {
   std::printf("Load average at the start: %s. %d pairs per row, window and floor alternating.\n\n",
               LoadAverage().c_str(), kPairs);
   std::printf(
-      "| figure | window: answers | floor: answers | window: ms | window: range | floor: ms | "
+      "| figure | window: answers (fewest) | floor: answers (fewest) | window: ms | window: range "
+      "| floor: ms | "
       "floor: range | ratio |\n|---|---|---|---|---|---|---|---|\n");
   Window window;
   const int buffer = window.BufferBytes();
