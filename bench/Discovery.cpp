@@ -67,40 +67,41 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The X server as the person and the screen see it: clicks pressed through XTest, and the
-// times at which the server reports drawing into the window (DAMAGE), taken on a thread of
-// their own so that the window's work never delays them.
+// The X server as the person and the screen see it: clicks pressed through XTest on one
+// connection, and on another, read by a thread of its own so that neither the window's work nor
+// the clicks' replies delay them, the times at which the server reports drawing into the window
+// (DAMAGE).
 class XServer {
  public:
-  explicit XServer(xcb_window_t window) : connection_(xcb_connect(nullptr, nullptr)) {
-    if (xcb_connection_has_error(connection_)) Fail("no X display");
-    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
-    const xcb_query_extension_reply_t* test = xcb_get_extension_data(connection_, &xcb_test_id);
+  explicit XServer(xcb_window_t window) : clicks_(Connect()), watched_(Connect()) {
+    const xcb_query_extension_reply_t* test = xcb_get_extension_data(clicks_, &xcb_test_id);
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(watched_, &xcb_damage_id);
     if (!damage || !damage->present || !test || !test->present) Fail("no DAMAGE or XTEST");
     damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
-    free(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1),
+    free(xcb_damage_query_version_reply(watched_, xcb_damage_query_version(watched_, 1, 1),
                                         nullptr));
-    damage_ = xcb_generate_id(connection_);
-    xcb_damage_create(connection_, damage_, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    xcb_flush(connection_);
+    const xcb_damage_damage_t damage_id = xcb_generate_id(watched_);
+    xcb_damage_create(watched_, damage_id, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    xcb_flush(watched_);
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(clicks_)).data->root;
     watcher_ = std::thread([this] { Watch(); });
   }
   ~XServer() {
     stop_ = true;
     watcher_.join();
-    xcb_disconnect(connection_);
+    xcb_disconnect(watched_);
+    xcb_disconnect(clicks_);
   }
 
-  // A left click at a place of the screen; returns when the server has it.
+  // A left click at a place of the screen; the time it was sent, the pointer already there.
   Clock::time_point Click(QPoint at) {
-    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+    xcb_test_fake_input(clicks_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
                         static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
-    Sync();
+    free(xcb_get_input_focus_reply(clicks_, xcb_get_input_focus(clicks_), nullptr));
     const Clock::time_point pressed = Clock::now();
-    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(connection_);
+    xcb_test_fake_input(clicks_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(clicks_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(clicks_);
     return pressed;
   }
 
@@ -121,14 +122,16 @@ class XServer {
     std::fprintf(stderr, "bench_discovery: %s (run it under scripts/with-xvfb)\n", why);
     std::exit(1);
   }
-  void Sync() {
-    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  static xcb_connection_t* Connect() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) Fail("no X display");
+    return connection;
   }
   void Watch() {
-    pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    pollfd wait{xcb_get_file_descriptor(watched_), POLLIN, 0};
     while (!stop_) {
       ::poll(&wait, 1, 20);
-      while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+      while (xcb_generic_event_t* event = xcb_poll_for_event(watched_)) {
         if ((event->response_type & 0x7f) == damageEvent_) {
           const Clock::time_point now = Clock::now();
           std::lock_guard lock(mutex_);
@@ -139,14 +142,27 @@ class XServer {
     }
   }
 
-  xcb_connection_t* connection_;
+  xcb_connection_t* clicks_;
+  xcb_connection_t* watched_;
   xcb_window_t root_ = XCB_NONE;
-  xcb_damage_damage_t damage_ = 0;
   int damageEvent_ = 0;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<Clock::time_point> drawn_;
   std::thread watcher_;
+};
+
+// When the widget last began to paint itself.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); }
+  Clock::time_point last{};
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) last = Clock::now();
+    return false;
+  }
 };
 
 bool StartSimulator(QProcess& simulator, int boards) {
@@ -282,17 +298,25 @@ class Window {
       }
       quiet.start();
     });
+    // A click that reaches nothing would leave the loop waiting for ever.
+    QTimer::singleShot(30000, &loop, [&] {
+      std::fprintf(stderr, "bench_discovery: the click brought no answer\n");
+      std::exit(1);
+    });
     QPushButton& button = *screen_.window.寻找按钮;
+    PaintWatch rows(*screen_.window.超级列表框1->viewport());
     x_->Forget();
     start = x_->Click(button.mapToGlobal(button.rect().center()));
     loop.exec();
     QObject::disconnect(listed);
     QObject::disconnect(searched);
-    // The drawing of the last rows reaches the server within a frame or two of the listing.
+    // The list paints its last rows within a frame or two of listing them; the drawing the
+    // server reports after that paint began is theirs (an earlier one may still be in flight).
     std::optional<Clock::time_point> drawn;
     QElapsedTimer waited;
     waited.start();
-    while (!(drawn = x_->DrawnAfter(lastListed)) && waited.elapsed() < 2000) {
+    while (waited.elapsed() < 2000) {
+      if (rows.last > lastListed && (drawn = x_->DrawnAfter(rows.last))) break;
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     if (!drawn) {

@@ -1,7 +1,8 @@
 // What 10,000 listed boards cost in resident memory: the window's device list against a
-// QTableView over a plain model of the same answers. Each side runs in a fresh process of its
-// own, the two alternating; each reports its resident memory with the list empty and shown, and
-// again with the 10,000 rows listed and drawn.
+// QTableView over a plain model of the same answers, in the same font with the same Chinese
+// captions. Each side runs in a fresh process of its own, the two alternating; each reports its
+// resident memory with the list empty and shown, and again with the 10,000 rows listed and
+// drawn.
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QProcess>
@@ -59,6 +60,7 @@ struct NoHost : HostAddressSource {
 };
 
 int WindowSide() {
+  InstallScreenFont();  // as the program does at its start
   NoLink link;
   QtOperator person;
   NoHost host;
@@ -86,6 +88,17 @@ class PlainModel : public QAbstractTableModel {
   };
   int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(rows.size()); }
   int columnCount(const QModelIndex& = {}) const override { return 5; }
+  // The window's captions: the floor has drawn Chinese text before its first reading, as the
+  // window has.
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+      return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    static const QString captions[] = {QStringLiteral("说明"), QStringLiteral("设备IP"),
+                                       QStringLiteral("设备ID"), QStringLiteral("版本"),
+                                       QStringLiteral("禁止设置")};
+    return captions[section];
+  }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole) return {};
     const Row& row = rows[static_cast<size_t>(index.row())];
@@ -117,6 +130,7 @@ class PlainModel : public QAbstractTableModel {
 };
 
 int FloorSide() {
+  InstallScreenFont();  // the window's font, so both sides draw from the same one
   PlainModel model;
   QTableView view;
   view.setModel(&model);

@@ -1,6 +1,7 @@
 // The floor of the simulator's memory: a plain process that binds what the simulator binds for
-// the same boards (the UDP port, a raw socket to answer from the boards' addresses, and a TCP
-// listener for each HTTP board, every fifth board from 127.0.0.4) and holds nothing else. Says
+// the same boards (the UDP port and a TCP listener for each HTTP board, every fifth board from
+// 127.0.0.4), opens a raw socket as the simulator does to answer from a board's address, and
+// holds nothing else. Says
 // "ready" once bound, then waits to be ended. Usage: bench_simulator_floor BOARDS
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -32,7 +32,9 @@ BoardListPanel::BoardListPanel(ReportListView& list, QPushButton& findButton, Bo
 
 BoardListPanel::~BoardListPanel() {
   boards_.SetListener(nullptr);
-  // The model is this panel's: the list must not draw from it once it is gone.
+  // The model is this panel's: the list must not draw from it once it is gone, and taking it
+  // away must not reach back into a panel being destroyed.
+  disconnect(&list_, nullptr, this, nullptr);
   list_.setModel(nullptr);
 }
 
