@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/ThemeStyle.h"
+
 namespace quorvane {
 
 namespace {
@@ -47,8 +49,16 @@ bool ThemeSetup::Apply() const {
   if (!IsFile(path)) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+  ApplyText(QString::fromUtf8(file.readAll()));
   return true;
+}
+
+void ThemeSetup::ApplyText(const QString& theme) {
+  if (theme == CarriedTheme()) {
+    ThemeStyle::Install();
+  } else {
+    qApp->setStyleSheet(theme);
+  }
 }
 
 }  // namespace quorvane

@@ -33,7 +33,7 @@ class Screens : public ScreenFixture {
         << "style " << style.toStdString();
     GroupBoxFrameStyle::InstallIfFusion();
     ASSERT_TRUE(InstallQtChinese(*qApp)) << "qt6-translations-l10n?";
-    qApp->setStyleSheet(ThemeSetup::CarriedTheme());
+    ThemeSetup::ApplyText(ThemeSetup::CarriedTheme());
   }
   void TearDown() override {
     qApp->setStyleSheet(QString());

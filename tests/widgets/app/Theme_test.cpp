@@ -10,7 +10,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 
+#include "app/ThemeStyle.h"
+#include "tests/support/PlainLook.h"
 #include "tests/support/Printers.h"
 #include "text/Ipv4AddressBox.h"
 
@@ -25,7 +29,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 class Theme : public testing::Test {
  protected:
-  void TearDown() override { qApp->setStyleSheet(QString()); }
+  void TearDown() override { RestorePlainLook(); }
   QTemporaryDir program, system;
   ThemeSetup Themed() {
     ThemeSetup setup;
@@ -41,15 +45,22 @@ class Theme : public testing::Test {
   }
 };
 
+bool ThemeStyleInstalled() { return dynamic_cast<ThemeStyle*>(QApplication::style()) != nullptr; }
+
+// The carried theme is drawn by its own style; a copy someone changed takes effect as the style
+// sheet it is.
 TEST_F(Theme, WrittenBesideTheProgramOnceAndApplied) {
   EXPECT_TRUE(Themed().Apply());
   QFile written(ProgramCopy());
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(written.readAll()), ThemeSetup::CarriedTheme());
-  EXPECT_EQ(qApp->styleSheet(), ThemeSetup::CarriedTheme());
+  EXPECT_TRUE(ThemeStyleInstalled());
+  EXPECT_EQ(qApp->styleSheet(), QString());
+  RestorePlainLook();
 
   WriteFile(ProgramCopy(), "QLabel { color: red; }");  // an operator's own copy is kept
   EXPECT_TRUE(Themed().Apply());
+  EXPECT_FALSE(ThemeStyleInstalled());
   EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QLabel { color: red; }"));
 }
 
@@ -97,6 +108,7 @@ TEST_F(InstalledTheme, ReadFromTheDataFolderAndNothingWrittenBesideTheProgram) {
 TEST_F(InstalledTheme, WithoutAnInstalledCopyThePlainLookAndStillNothingWritten) {
   EXPECT_FALSE(Installed().Apply());
   EXPECT_EQ(qApp->styleSheet(), QString());
+  EXPECT_FALSE(ThemeStyleInstalled());
   EXPECT_EQ(QDir(Bin()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -105,6 +117,7 @@ TEST_F(Theme, FailureLeavesThePlainLookQuietly) {
   setup.place = ProgramPlace::Of(program.path() + QStringLiteral("/missing/dir"));
   EXPECT_FALSE(setup.Apply());
   EXPECT_EQ(qApp->styleSheet(), QString());
+  EXPECT_FALSE(ThemeStyleInstalled());
   EXPECT_EQ(setup.ResolvePath(), QString());
 }
 
@@ -120,20 +133,15 @@ class IconsOnDialogButtons : public QProxyStyle {
 // The boxes the program shows wear the window's colours with plain buttons, and an address box
 // that cannot be edited looks like the other boxes that cannot.
 TEST_F(Theme, BoxesWearTheWindowsColoursAndADisabledAddressBoxLooksDisabled) {
-  qApp->setStyleSheet(ThemeSetup::CarriedTheme());
-  ASSERT_FALSE(qApp->styleSheet().isEmpty());
+  ThemeSetup::ApplyText(ThemeSetup::CarriedTheme());
+  ASSERT_TRUE(ThemeStyleInstalled());
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("友情提醒:"),
                   QStringLiteral("此程序已在运行中！请勿重复打开！"), QMessageBox::Ok);
   box.show();
   QCoreApplication::processEvents();
   // As on a desktop whose style puts icons on dialog buttons: the theme takes them off.
-  auto* buttons = box.findChild<QDialogButtonBox*>();
-  ASSERT_NE(buttons, nullptr);
-  IconsOnDialogButtons iconsStyle;
-  buttons->setStyle(&iconsStyle);
-  EXPECT_EQ(
-      buttons->style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, buttons),
-      0);
+  ThemeStyle onIconsStyle(new IconsOnDialogButtons);
+  EXPECT_EQ(onIconsStyle.styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
   EXPECT_EQ(QColor(box.grab().toImage().pixel(2, 2)), QColor(0xee, 0xf3, 0xf8));
 
   const auto fieldColour = [](bool enabled) {
@@ -151,6 +159,50 @@ TEST_F(Theme, BoxesWearTheWindowsColoursAndADisabledAddressBoxLooksDisabled) {
   };
   EXPECT_EQ(fieldColour(true).name(), QColor(Qt::white).name());
   EXPECT_EQ(fieldColour(false).name(), QColor(0xe9, 0xed, 0xf2).name());
+}
+
+
+// The states a screenshot does not show: a pressed and a disabled button look the same drawn by
+// the theme's style as by the theme's style sheet.
+TEST_F(Theme, ButtonStatesLookAsUnderTheStyleSheet) {
+  struct State {
+    const char* name;
+    bool down, enabled;
+  };
+  const auto draw = [](const State& state) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("MainWindow"));
+    window.resize(120, 50);
+    QPushButton button(QStringLiteral("寻找设备"), &window);
+    button.setGeometry(10, 10, 100, 30);
+    button.setDown(state.down);
+    button.setEnabled(state.enabled);
+    window.show();
+    QCoreApplication::processEvents();
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  for (const State& state : {State{"plain", false, true}, State{"pressed", true, true},
+                             State{"disabled", false, false}}) {
+    SCOPED_TRACE(state.name);
+    qApp->setStyleSheet(ThemeSetup::CarriedTheme());
+    const QImage sheet = draw(state);
+    RestorePlainLook();
+    ThemeSetup::ApplyText(ThemeSetup::CarriedTheme());
+    const QImage styled = draw(state);
+    RestorePlainLook();
+    ASSERT_EQ(sheet.size(), styled.size());
+    int differing = 0;
+    for (int y = 0; y < sheet.height(); ++y) {
+      for (int x = 0; x < sheet.width(); ++x) {
+        const QRgb a = sheet.pixel(x, y), b = styled.pixel(x, y);
+        const int shade = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+        if (shade > 24) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(QColor(sheet.pixel(60, 14)), QColor(sheet.pixel(5, 5)));  // a button was drawn
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/Theme.h"
+#include "tests/support/PlainLook.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace quorvane {
@@ -248,8 +249,7 @@ TEST_F(MainWindowLayout, PicturesAreDrawnWhenFirstShown) {
 }
 
 TEST_F(MainWindowLayout, EveryCaptionFitsItsControlWithTheTheme) {
-  qApp->setStyleSheet(ThemeSetup::CarriedTheme());
-  ASSERT_FALSE(qApp->styleSheet().isEmpty());
+  ThemeSetup::ApplyText(ThemeSetup::CarriedTheme());
   Show();
   for (int page = 0; page < 6; ++page) {
     W().高级选择夹->setCurrentIndex(page);
@@ -276,7 +276,7 @@ TEST_F(MainWindowLayout, EveryCaptionFitsItsControlWithTheTheme) {
     EXPECT_LE(widget->sizeHint().width(), widget->width());
     EXPECT_LE(widget->sizeHint().height(), widget->height());
   }
-  qApp->setStyleSheet(QString());
+  RestorePlainLook();
 }
 
 TEST_F(MainWindowLayout, ChineseCaptionsUseACjkFont) {
