@@ -175,6 +175,7 @@ void ThemeStyle::polish(QWidget* widget) {
   } else if (qobject_cast<QGroupBox*>(widget)) {
     SetTextAll(palette, kGroupText, foreground);
   } else if (qobject_cast<QPushButton*>(widget)) {
+    widget->setAttribute(Qt::WA_Hover);  // the hover colour needs the events
     SetBackgroundAll(palette, kButton, background);
     SetTextAll(palette, kButtonText, foreground);
     SetText(palette, QPalette::Disabled, kDisabledText, foreground);
