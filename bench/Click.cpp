@@ -24,6 +24,10 @@ struct TimedLink : CommandLink {
   }
   bool BroadcastCommand(const std::string&) override { return true; }
   bool BroadcastCommandTo(const std::string&, const std::string&) override { return true; }
+  bool BroadcastToNetwork(const std::string&, const NamedNetwork&) override { return true; }
+  bool SendToNetworkHost(const std::string&, const NamedNetwork&, std::uint32_t) override {
+    return true;
+  }
   QElapsedTimer clock;
   qint64 sentAt = -1;
 };

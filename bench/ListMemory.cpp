@@ -53,6 +53,10 @@ struct NoLink : CommandLink {
   bool SendCommand(const std::string&, const std::string&) override { return true; }
   bool BroadcastCommand(const std::string&) override { return true; }
   bool BroadcastCommandTo(const std::string&, const std::string&) override { return true; }
+  bool BroadcastToNetwork(const std::string&, const NamedNetwork&) override { return true; }
+  bool SendToNetworkHost(const std::string&, const NamedNetwork&, std::uint32_t) override {
+    return true;
+  }
 };
 
 struct NoHost : HostAddressSource {

@@ -131,6 +131,19 @@ bool DeviceLink::BroadcastCommandTo(const std::string& text, const std::string& 
   return SendTo(text, broadcast);
 }
 
+bool DeviceLink::BroadcastToNetwork(const std::string& text, const NamedNetwork& network) {
+  // A parsed network is no wider than a /20 and holds boards: its broadcast reaches that
+  // network only, where a router forwards it at all.
+  if (!network.HasBroadcast()) return false;
+  return SendTo(text, QHostAddress(network.Broadcast()));
+}
+
+bool DeviceLink::SendToNetworkHost(const std::string& text, const NamedNetwork& network,
+                                   std::uint32_t host) {
+  if (!network.IsHost(host)) return false;
+  return SendTo(text, QHostAddress(host));
+}
+
 bool DeviceLink::SendTo(const std::string& text, const QHostAddress& address) {
   if (!bound_ || address.isNull()) return false;
   if (static_cast<qint64>(text.size()) > kMaxDatagram) return false;

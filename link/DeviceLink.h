@@ -53,6 +53,9 @@ class DeviceLink : public QObject, public CommandLink {
   // The search on one network: to 255.255.255.255 or to the broadcast address of a local
   // interface, nothing else.
   bool BroadcastCommandTo(const std::string& text, const std::string& broadcast) override;
+  bool BroadcastToNetwork(const std::string& text, const NamedNetwork& network) override;
+  bool SendToNetworkHost(const std::string& text, const NamedNetwork& network,
+                         std::uint32_t host) override;
   // Hands every datagram already waiting in the socket to the listeners now, rather than when
   // the event loop next runs: a question asked after this cannot take them for its answer.
   void ReceivePending();

@@ -32,6 +32,18 @@ class RecordingLink : public CommandLink {
     return broadcastSucceeds && !failingBroadcasts.contains(broadcast);
   }
 
+  // Recorded with the dotted address as its target.
+  bool BroadcastToNetwork(const std::string& text, const NamedNetwork& network) override {
+    sent.push_back({text, DottedAddress(network.Broadcast())});
+    return broadcastSucceeds;
+  }
+  bool SendToNetworkHost(const std::string& text, const NamedNetwork& network,
+                         std::uint32_t host) override {
+    if (!network.IsHost(host)) return false;
+    sent.push_back({text, DottedAddress(host)});
+    return sendSucceeds;
+  }
+
   std::vector<Sent> sent;
   bool sendSucceeds = true;
   bool broadcastSucceeds = true;

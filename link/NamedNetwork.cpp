@@ -1,0 +1,130 @@
+#include "link/NamedNetwork.h"
+
+#include <algorithm>
+
+#include "link/Ipv4Text.h"
+
+namespace quorvane {
+
+std::string DottedAddress(std::uint32_t address) {
+  return std::to_string(address >> 24) + '.' + std::to_string((address >> 16) & 0xFF) + '.' +
+         std::to_string((address >> 8) & 0xFF) + '.' + std::to_string(address & 0xFF);
+}
+
+bool ParseDottedAddress(std::string_view dotted, std::uint32_t& address) {
+  if (!IsDottedIpv4(dotted)) return false;
+  address = 0;
+  std::uint32_t part = 0;
+  for (char c : dotted) {
+    if (c == '.') {
+      address = (address << 8) | part;
+      part = 0;
+    } else {
+      part = part * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+  }
+  address = (address << 8) | part;
+  return true;
+}
+
+std::string NamedNetwork::Text() const { return DottedAddress(base) + '/' + std::to_string(prefix); }
+
+std::uint32_t NamedNetwork::Mask() const {
+  return prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - prefix);
+}
+
+std::uint32_t NamedNetwork::Broadcast() const { return base | ~Mask(); }
+
+bool NamedNetwork::IsHost(std::uint32_t address) const {
+  if (!Contains(address)) return false;
+  if (!HasBroadcast()) return true;
+  return address != base && address != Broadcast();
+}
+
+std::vector<std::uint32_t> NamedNetwork::Hosts() const {
+  std::vector<std::uint32_t> hosts;
+  const std::uint32_t last = Broadcast();
+  for (std::uint32_t address = base;; ++address) {
+    if (IsHost(address)) hosts.push_back(address);
+    if (address == last) break;
+  }
+  return hosts;
+}
+
+Result<NamedNetwork, RefusedNetwork> ParseNetwork(std::string_view text) {
+  const std::string entry(text);
+  const size_t slash = text.find('/');
+  std::uint32_t address = 0;
+  if (slash == std::string_view::npos || !ParseDottedAddress(text.substr(0, slash), address)) {
+    return Failed(RefusedNetwork{entry, NetworkRefusal::Malformed, {}});
+  }
+  const std::string_view digits = text.substr(slash + 1);
+  if (digits.empty() || digits.size() > 2 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+      (digits.size() == 2 && digits[0] == '0')) {
+    return Failed(RefusedNetwork{entry, NetworkRefusal::Malformed, {}});
+  }
+  const int prefix = std::stoi(std::string(digits));
+  if (prefix > 32) return Failed(RefusedNetwork{entry, NetworkRefusal::Malformed, {}});
+  NamedNetwork network{address, prefix};
+  network.base = address & network.Mask();
+  const std::uint32_t first = network.base >> 24;
+  // No board is on "this network", loopback, multicast or the reserved block (which holds the
+  // limited broadcast).
+  if (first == 0 || first == 127 || first >= 224) {
+    return Failed(RefusedNetwork{entry, NetworkRefusal::NotSearched, {}});
+  }
+  if (network.base != address) {
+    return Failed(RefusedNetwork{entry, NetworkRefusal::NotANetwork, network.Text()});
+  }
+  if (prefix < kWidestNamedPrefix) {
+    return Failed(RefusedNetwork{entry, NetworkRefusal::TooWide, {}});
+  }
+  return network;
+}
+
+Result<std::vector<NamedNetwork>, RefusedNetwork> ParseNetworks(std::string_view text) {
+  std::vector<NamedNetwork> networks;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto separator = [](char c) { return c == ',' || c == ' ' || c == '\t'; };
+    while (i < text.size() && separator(text[i])) ++i;
+    size_t end = i;
+    while (end < text.size() && !separator(text[end])) ++end;
+    if (end == i) break;
+    Result<NamedNetwork, RefusedNetwork> network = ParseNetwork(text.substr(i, end - i));
+    if (!network) return Failed(network.Error());
+    if (std::find(networks.begin(), networks.end(), *network) == networks.end()) {
+      networks.push_back(*network);
+    }
+    i = end;
+  }
+  return networks;
+}
+
+std::string NetworksText(const std::vector<NamedNetwork>& networks) {
+  std::string text;
+  for (const NamedNetwork& network : networks) {
+    if (!text.empty()) text += ", ";
+    text += network.Text();
+  }
+  return text;
+}
+
+std::string RefusalText(const RefusedNetwork& refused) {
+  const std::string quoted = '"' + refused.entry + '"';
+  switch (refused.why) {
+    case NetworkRefusal::Malformed:
+      return quoted + " is not a network in CIDR form, such as 10.2.0.0/24";
+    case NetworkRefusal::NotANetwork:
+      return quoted + " is not a network's own address; did you mean " + refused.meant + "?";
+    case NetworkRefusal::TooWide:
+      return quoted + " is wider than /" + std::to_string(kWidestNamedPrefix) +
+             " (4,096 addresses); name smaller networks";
+    case NetworkRefusal::NotSearched:
+      return quoted + " holds no boards: loopback, multicast and reserved networks are not searched";
+  }
+  return quoted;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,55 @@
+#include "search/Sweep.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+Sweep::Sweep(std::vector<NamedNetwork> networks, bool broadcastOnly, int perSecond,
+             const std::set<std::uint32_t>& localBroadcasts)
+    : networks_(std::move(networks)), perSecond_(std::max(1, perSecond)) {
+  for (size_t n = 0; n < networks_.size(); ++n) {
+    const NamedNetwork& network = networks_[n];
+    if (network.HasBroadcast() && !localBroadcasts.count(network.Broadcast())) {
+      datagrams_.push_back({n, network.Broadcast(), true});
+    }
+  }
+  if (broadcastOnly) return;
+  for (size_t n = 0; n < networks_.size(); ++n) {
+    for (std::uint32_t host : networks_[n].Hosts()) {
+      if (!localBroadcasts.count(host)) datagrams_.push_back({n, host, false});
+    }
+  }
+}
+
+std::int64_t Sweep::DueNs(size_t index) const {
+  return static_cast<std::int64_t>(index) * 1'000'000'000 / perSecond_;
+}
+
+void Sweep::SendDue(CommandLink& link, std::int64_t elapsedNs) {
+  const std::string search(CommandText(Command::Search));
+  while (!Done() && DueNs(next_) <= elapsedNs) {
+    const SweepDatagram& datagram = datagrams_[next_++];
+    const NamedNetwork& network = networks_[datagram.network];
+    const bool sent = datagram.broadcast
+                          ? link.BroadcastToNetwork(search, network)
+                          : link.SendToNetworkHost(search, network, datagram.address);
+    if (!sent) ++unsent_;
+  }
+}
+
+int Sweep::NetworkOf(std::uint32_t address) const {
+  for (size_t n = 0; n < networks_.size(); ++n) {
+    if (networks_[n].Contains(address)) return static_cast<int>(n);
+  }
+  return -1;
+}
+
+std::vector<std::string> Sweep::Broadcasts() const {
+  std::vector<std::string> broadcasts;
+  for (const NamedNetwork& network : networks_) {
+    if (network.HasBroadcast()) broadcasts.push_back(DottedAddress(network.Broadcast()));
+  }
+  return broadcasts;
+}
+
+}  // namespace quorvane
