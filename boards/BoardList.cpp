@@ -11,8 +11,28 @@ bool CanBeABoardAddress(std::string_view ip, const std::vector<std::string>& sea
                                               ip) == searchedBroadcasts.end();
 }
 
+int BoardList::NamedNetworkOf(std::string_view ip) const {
+  std::uint32_t address = 0;
+  if (named_.empty() || !ParseDottedAddress(ip, address)) return -1;
+  for (size_t n = 0; n < named_.size(); ++n) {
+    if (named_[n].Contains(address)) return static_cast<int>(n);
+  }
+  return -1;
+}
+
+std::string BoardList::NetworkTextOf(const ListedBoard& board) const {
+  if (board.network < 0 || static_cast<size_t>(board.network) >= named_.size()) return {};
+  return named_[static_cast<size_t>(board.network)].Text();
+}
+
 BoardList::Outcome BoardList::Add(const SearchAnswer& answer, std::string interfaceName) {
   if (!CanBeABoardAddress(answer.ip, searchedBroadcasts_)) return Outcome::NotABoard;
+  const int network = NamedNetworkOf(answer.ip);
+  if (network >= 0) {
+    std::uint32_t address = 0;
+    ParseDottedAddress(answer.ip, address);
+    if (!named_[static_cast<size_t>(network)].IsHost(address)) return Outcome::NotABoard;
+  }
   if (const auto known = rowByAddress_.find(answer.ip); known != rowByAddress_.end()) {
     boards_[static_cast<size_t>(known->second)].answer = answer;
     if (listener_) listener_->BoardChanged(known->second);
@@ -21,7 +41,7 @@ BoardList::Outcome BoardList::Add(const SearchAnswer& answer, std::string interf
   if (boards_.size() >= kMaxBoards) return Outcome::Full;
   const int row = Count();
   rowByAddress_.emplace(answer.ip, row);
-  boards_.push_back({answer, std::move(interfaceName)});
+  boards_.push_back({answer, std::move(interfaceName), network});
   if (listener_) listener_->BoardAdded(row);
   return Outcome::Added;
 }

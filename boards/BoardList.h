@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boards/SelectedBoard.h"
+#include "link/NamedNetwork.h"
 #include "link/SearchAnswer.h"
 
 namespace quorvane {
@@ -18,10 +19,12 @@ namespace quorvane {
 bool CanBeABoardAddress(std::string_view ip, const std::vector<std::string>& searchedBroadcasts);
 
 // A board that answered the search: its answer's bytes, and the network it was heard on (the
-// interface's name; empty where nobody asked).
+// interface's name; empty where nobody asked), and, for a board of a network the operator
+// named, which one (an index into BoardList::NamedNetworks(); -1 for this machine's networks).
 struct ListedBoard {
   SearchAnswer answer;
   std::string interfaceName;
+  int network = -1;
 };
 
 // What a cleared list held. Freeing thousands of entries takes a while: whoever is told of the
@@ -60,6 +63,15 @@ class BoardList : public SelectedBoard {
     searchedBroadcasts_ = std::move(broadcasts);
   }
 
+  // The networks named for the search, besides this machine's own: an answer from one of them
+  // is listed with it, and one naming such a network's own or broadcast address is no board's.
+  void SetNamedNetworks(std::vector<NamedNetwork> networks) { named_ = std::move(networks); }
+  const std::vector<NamedNetwork>& NamedNetworks() const { return named_; }
+  // The named network an address lies in, or -1.
+  int NamedNetworkOf(std::string_view ip) const;
+  // "10.2.0.0/24" for a board of a named network; empty for this machine's own networks.
+  std::string NetworkTextOf(const ListedBoard& board) const;
+
   const std::vector<ListedBoard>& Boards() const { return boards_; }
   int Count() const { return static_cast<int>(boards_.size()); }
   std::optional<int> RowOf(std::string_view address) const;
@@ -79,6 +91,7 @@ class BoardList : public SelectedBoard {
   std::vector<ListedBoard> boards_;
   std::unordered_map<std::string, int> rowByAddress_;
   std::vector<std::string> searchedBroadcasts_;
+  std::vector<NamedNetwork> named_;
   int selected_ = -1;
   BoardListListener* listener_ = nullptr;
 };

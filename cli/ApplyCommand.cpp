@@ -33,6 +33,7 @@ struct Target {
   std::optional<std::string> expectedId;
   // Refused when the IDs differ (or the board cannot say), unless the operator named the address.
   bool identityRequired = false;
+  std::string network{};  // the named network the search found it in, if any
 };
 
 struct ApplyChoices {
@@ -171,6 +172,7 @@ BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJso
   BoardReport report;
   report.address = target.ip;
   report.idGbk = target.id;
+  report.network = target.network;
   auto end = [&](BoardStatus status, const QString& why = {}) {
     report.status = status;
     report.error = why;
@@ -403,8 +405,9 @@ int RunApply(const QStringList& args, Console& console) {
   parser.addOptions(SearchOptions());
   if (const Step<void> parsed = ParseCommand(
           parser, args,
-          QStringLiteral("FILE (--to ADDRESS... | --all [--wait SECONDS] "
-                         "[--interface NAME]) [--dry-run] [--yes] [--verbose | --quiet]"),
+          QStringLiteral("FILE (--to ADDRESS... | --all [--wait SECONDS] [--interface NAME] "
+                         "[--network CIDR]... [--rate N] [--broadcast-only]) [--dry-run] "
+                         "[--yes] [--verbose | --quiet]"),
           QStringLiteral("Applies the settings of FILE to boards; fields the file does "
                          "not name keep the board's values.\n") +
               kApplyDescription,
@@ -418,6 +421,12 @@ int RunApply(const QStringList& args, Console& console) {
   const bool all = parser.isSet(QStringLiteral("all"));
   if (parser.positionalArguments().size() != 1 || all == parser.isSet(QStringLiteral("to"))) {
     console.Err(QStringLiteral("apply takes one FILE and either --to ADDRESS or --all"));
+    return kBadInput;
+  }
+  if (!all && (parser.isSet(QStringLiteral("network")) || parser.isSet(QStringLiteral("rate")) ||
+               parser.isSet(QStringLiteral("broadcast-only")))) {
+    console.Err(QStringLiteral("--network, --rate and --broadcast-only go with --all: --to "
+                               "writes to the addresses given, behind a router as well"));
     return kBadInput;
   }
   Step<Request> request = RequestOf(parser, console);
@@ -436,7 +445,8 @@ int RunApply(const QStringList& args, Console& console) {
   if (!searched) return searched.Error();
   for (const ListedBoard& board : searched->boards.Boards()) {
     request->targets.push_back({board.answer.ip, board.answer.id,
-                                SupportsParameterRead(board.answer.version), std::nullopt, false});
+                                SupportsParameterRead(board.answer.version), std::nullopt, false,
+                                searched->boards.NetworkTextOf(board)});
   }
   return ApplyToAll(*searched->link, request->targets, request->file.settings, request->choices,
                     *detail, console);

@@ -284,6 +284,7 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   if (const Step<void> parsed = ParseCommand(
           parser, args,
           QStringLiteral("[--out DIR] [--dry-run] [--wait SECONDS] [--interface NAME] "
+                         "[--network CIDR]... [--rate N] [--broadcast-only] "
                          "[--timeout SECONDS] [--json] [--verbose | --quiet]"),
           QStringLiteral("Finds the boards and saves the settings of every board of "
                          "firmware 2.0 or later: one settings file per board, named by "
@@ -327,6 +328,7 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
     BackedUp backedUp =
         BackUpBoard(boards[i], QDir(*out).filePath(names[i]), shared, *patience, dryRun, console);
     reports[i] = std::move(backedUp.report);
+    reports[i].network = searched->boards.NetworkTextOf(boards[i]);
     if (backedUp.unwritten) unwritten = true;
     progress.Finished(reports[i].status == BoardStatus::NoAnswer ||
                       reports[i].status == BoardStatus::Failed);

@@ -44,6 +44,9 @@ QJsonObject ReportDocument(const std::vector<BoardReport>& boards) {
     entry.insert(QStringLiteral("changed"), board.status == BoardStatus::Changed || board.changed);
     entry.insert(QStringLiteral("diff"), diff);
     if (!board.error.isEmpty()) entry.insert(QStringLiteral("error"), board.error);
+    if (!board.network.empty()) {
+      entry.insert(QStringLiteral("network"), QString::fromStdString(board.network));
+    }
     list.append(entry);
     ++counts[status];
   }

@@ -38,6 +38,7 @@ struct BoardReport {
   QString error;                  // in words, for failed, no_answer, refused, ...
   QJsonObject more;               // what else the command knows (a file, a mode)
   bool changed = false;  // besides Changed: what the run changed off the board (a backup file)
+  std::string network;   // the named network (--network) the board was found in, if any
 };
 
 // The one JSON document of a run with --json: {"boards": [...], "summary": {...}}, each board

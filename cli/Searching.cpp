@@ -4,6 +4,7 @@
 #include "search/Discovery.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvane {
 
@@ -14,8 +15,47 @@ QList<QCommandLineOption> SearchOptions() {
           {QStringLiteral("interface"),
            QStringLiteral("Search on this network interface only (its broadcast addresses; "
                           "answers heard on other interfaces are left out)."),
-           QStringLiteral("NAME")}};
+           QStringLiteral("NAME")},
+          {QStringLiteral("network"),
+           QStringLiteral("Also search this network behind a router, in CIDR form (at most a "
+                          "/20): its broadcast address and an \"ss\" to each of its addresses. "
+                          "Give it more than once, or networks separated by commas."),
+           QStringLiteral("CIDR")},
+          {QStringLiteral("rate"),
+           QStringLiteral("Datagrams a second the search of --network sends at most "
+                          "(default 2000)."),
+           QStringLiteral("N")},
+          {QStringLiteral("broadcast-only"),
+           QStringLiteral("Search each --network by its broadcast address only, where the "
+                          "router forwards it.")}};
 }
+
+namespace {
+
+// The networks named on the command line; ends the command on a refused entry.
+Step<std::vector<NamedNetwork>> NamedNetworks(const QCommandLineParser& parser,
+                                              Console& console) {
+  std::vector<NamedNetwork> networks;
+  for (const QString& value : parser.values(QStringLiteral("network"))) {
+    const auto parsed = ParseNetworks(value.toStdString());
+    if (!parsed) {
+      console.Err(QStringLiteral("--network: ") + QString::fromStdString(RefusalText(parsed.Error())));
+      return Failed(int{kBadInput});
+    }
+    for (const NamedNetwork& network : *parsed) {
+      if (std::find(networks.begin(), networks.end(), network) == networks.end()) {
+        networks.push_back(network);
+      }
+    }
+  }
+  if (parser.isSet(QStringLiteral("network")) && networks.empty()) {
+    console.Err(QStringLiteral("--network: no network given"));
+    return Failed(int{kBadInput});
+  }
+  return networks;
+}
+
+}  // namespace
 
 Step<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console) {
   const Step<int> waitMs = SearchWaitMs(parser, console);
@@ -39,12 +79,56 @@ Step<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console) 
                     .arg(only, upNames));
     return Failed(int{kBadInput});
   }
-  return SearchPlan{std::move(targets), *waitMs, only};
+  Step<std::vector<NamedNetwork>> networks = NamedNetworks(parser, console);
+  if (!networks) return Failed(networks.Error());
+  SearchPlan plan{std::move(targets), *waitMs, only, *std::move(networks)};
+  if (parser.isSet(QStringLiteral("rate"))) {
+    bool number = false;
+    const int rate = parser.value(QStringLiteral("rate")).toInt(&number);
+    if (!number || rate < 1 || rate > kMaxSweepRate) {
+      console.Err(QStringLiteral("--rate: \"%1\" is not a whole number of datagrams a second "
+                                 "from 1 to %2")
+                      .arg(parser.value(QStringLiteral("rate")))
+                      .arg(kMaxSweepRate));
+      return Failed(int{kBadInput});
+    }
+    plan.rate = rate;
+  }
+  plan.broadcastOnly = parser.isSet(QStringLiteral("broadcast-only"));
+  if (plan.broadcastOnly && plan.networks.empty()) {
+    console.Err(QStringLiteral("--broadcast-only: no --network to search by its broadcast"));
+    return Failed(int{kBadInput});
+  }
+  return plan;
 }
 
 Step<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& console) {
   const std::vector<SearchTarget>& targets = plan.targets;
-  SearchResult result = Discover(link, targets, plan.waitMs, plan.onlyInterface);
+  std::optional<Sweep> sweep;
+  if (!plan.networks.empty()) {
+    sweep.emplace(plan.networks, plan.broadcastOnly, plan.rate,
+                  LocalBroadcasts(SystemInterfaces()));
+  }
+  SearchResult result =
+      Discover(link, targets, plan.waitMs, plan.onlyInterface, {}, sweep ? &*sweep : nullptr);
+  if (result.unsentSweep > 0) {
+    console.Err(QStringLiteral("could not send %1 of the %2 datagrams of the search of %3")
+                    .arg(result.unsentSweep)
+                    .arg(sweep->Datagrams().size())
+                    .arg(QString::fromStdString(NetworksText(plan.networks))));
+  }
+  // A named network that nothing answered from: most often the boards' gateway.
+  for (size_t n = 0; n < plan.networks.size(); ++n) {
+    const auto& boards = result.boards.Boards();
+    const bool heard = std::any_of(boards.begin(), boards.end(), [n](const ListedBoard& board) {
+      return board.network == static_cast<int>(n);
+    });
+    if (!heard) {
+      console.Err(QStringLiteral("no board answered from %1: a board behind a router answers "
+                                 "only when its gateway is set to that router")
+                      .arg(QString::fromStdString(plan.networks[n].Text())));
+    }
+  }
   for (const SearchTarget& target : result.unsent) {
     console.Err(QStringLiteral("could not send the search to %1 (%2)")
                     .arg(QString::fromStdString(target.broadcast),
@@ -62,6 +146,11 @@ Step<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& 
   }
   if (result.boards.Count() > 0) return std::move(result.boards);
   QStringList tried;
+  for (const NamedNetwork& network : plan.networks) {
+    tried << QString::fromStdString(network.Text()) +
+                 (plan.broadcastOnly ? QStringLiteral(" (its broadcast)")
+                                     : QStringLiteral(" (its broadcast and each address)"));
+  }
   for (const SearchTarget& target : targets) {
     const QString broadcast = QString::fromStdString(target.broadcast);
     tried << (target.interfaceName == kAnyInterface

@@ -14,7 +14,8 @@
 
 namespace quorvane {
 
-// --wait SECONDS and --interface NAME.
+// --wait SECONDS, --interface NAME, and the named networks: --network CIDR (repeatable),
+// --rate N and --broadcast-only.
 QList<QCommandLineOption> SearchOptions();
 
 // Where and how long to search, as the options say.
@@ -22,11 +23,14 @@ struct SearchPlan {
   std::vector<SearchTarget> targets;
   int waitMs = 0;
   QString onlyInterface;
+  std::vector<NamedNetwork> networks;  // searched besides this machine's own networks
+  int rate = kDefaultSweepRate;
+  bool broadcastOnly = false;
 };
 
 // Checks the options against the machine before anything is sent. Ends the command, after
-// saying why, on bad input (a malformed wait, an interface that is not up: kBadInput) or when
-// no network interface could reach a board (kNoInterface).
+// saying why, on bad input (a malformed wait, rate or network, an interface that is not up:
+// kBadInput) or when no network interface could reach a board (kNoInterface).
 Step<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console);
 
 // Searches as planned. kFailed, after saying why and naming what was tried, when no board

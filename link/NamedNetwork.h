@@ -34,6 +34,8 @@ struct NamedNetwork {
 inline constexpr int kWidestNamedPrefix = 20;
 // The pace of a sweep unless told otherwise, in datagrams a second.
 inline constexpr int kDefaultSweepRate = 2000;
+// The fastest pace a person may set: a search of a /20 then takes a quarter of a second.
+inline constexpr int kMaxSweepRate = 20000;
 
 // Why an entry is not a network that can be searched.
 enum class NetworkRefusal {

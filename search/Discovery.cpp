@@ -1,8 +1,10 @@
 #include "search/Discovery.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkInterface>
 #include <QTimer>
+#include <cmath>
 #include <map>
 
 #include "link/Reply.h"
@@ -35,9 +37,20 @@ QStringList UpInterfaceNames() {
   return names;
 }
 
+std::set<std::uint32_t> LocalBroadcasts(const std::vector<NetworkInterface>& interfaces) {
+  std::set<std::uint32_t> broadcasts;
+  for (const NetworkInterface& interface : interfaces) {
+    for (const std::string& dotted : interface.broadcasts) {
+      std::uint32_t address = 0;
+      if (ParseDottedAddress(dotted, address)) broadcasts.insert(address);
+    }
+  }
+  return broadcasts;
+}
+
 SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets, int waitMs,
                       const QString& onlyInterface,
-                      const std::function<void(const ListedBoard&)>& onFound) {
+                      const std::function<void(const ListedBoard&)>& onFound, Sweep* sweep) {
   SearchResult result;
   // An answer is listed by the name its interface shows (on Windows 以太网, WLAN), and either
   // name picks it out; looked up once, not for each of thousands of answers.
@@ -67,19 +80,49 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
           known = namesByIndex.emplace(interfaceIndex, Names{name, name}).first;
         }
         const Names& on = known->second;
-        if (!onlyInterface.isEmpty() && on.shown != onlyInterface && on.system != onlyInterface) {
+        const bool named = result.boards.NamedNetworkOf(answer->ip) >= 0;
+        if (!named && !onlyInterface.isEmpty() && on.shown != onlyInterface &&
+            on.system != onlyInterface) {
           return;
         }
         const BoardList::Outcome outcome = result.boards.Add(*answer, on.shown.toStdString());
         if (outcome == BoardList::Outcome::NotABoard) ++result.notBoards;
         if (outcome == BoardList::Outcome::Added && onFound) onFound(result.boards.Boards().back());
       });
-  result.boards.SetSearchedBroadcasts(BroadcastsOf(targets));
+  std::vector<std::string> broadcasts = BroadcastsOf(targets);
+  if (sweep) {
+    result.boards.SetNamedNetworks(sweep->Networks());
+    for (std::string& broadcast : sweep->Broadcasts()) broadcasts.push_back(std::move(broadcast));
+  }
+  result.boards.SetSearchedBroadcasts(std::move(broadcasts));
   result.unsent = SendSearch(link, targets);
   // Precise: a coarse timer would stretch a 2 s search by up to 100 ms.
-  QTimer::singleShot(waitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  const auto waitForAnswers = [&] {
+    QTimer::singleShot(waitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  };
+  QTimer pace;
+  QElapsedTimer sweepClock;
+  if (sweep && !sweep->Done()) {
+    pace.setSingleShot(true);
+    pace.setTimerType(Qt::PreciseTimer);
+    sweepClock.start();
+    const auto step = [&] {
+      sweep->SendDue(link, sweepClock.nsecsElapsed());
+      if (sweep->Done()) {
+        waitForAnswers();
+        return;
+      }
+      const double dueMs = (sweep->NextDueNs() - sweepClock.nsecsElapsed()) / 1e6;
+      pace.start(std::max(0, static_cast<int>(std::ceil(dueMs))));
+    };
+    QObject::connect(&pace, &QTimer::timeout, &loop, step);
+    step();
+  } else {
+    waitForAnswers();
+  }
   loop.exec();
   QObject::disconnect(heard);
+  if (sweep) result.unsentSweep = sweep->Unsent();
   return result;
 }
 

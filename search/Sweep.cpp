@@ -22,7 +22,8 @@ Sweep::Sweep(std::vector<NamedNetwork> networks, bool broadcastOnly, int perSeco
 }
 
 std::int64_t Sweep::DueNs(size_t index) const {
-  return static_cast<std::int64_t>(index) * 1'000'000'000 / perSecond_;
+  // 5% under the pace asked for: n datagrams span n - 1 gaps, and no timer is exact.
+  return static_cast<std::int64_t>(index) * 1'000'000'000 * 20 / (19 * std::int64_t{perSecond_});
 }
 
 void Sweep::SendDue(CommandLink& link, std::int64_t elapsedNs) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ class Sweep {
   size_t Sent() const { return next_; }
   bool Done() const { return next_ == datagrams_.size(); }
 
-  // The datagram at index i leaves no earlier than i / perSecond seconds after the first: the
-  // gap between two datagrams is never shorter than 1 / perSecond.
+  // The datagram at index i leaves no earlier than i / (0.95 perSecond) seconds after the first:
+  // seen where the boards are, the sweep stays under perSecond, with room for the timers' and
+  // the network's unevenness.
   std::int64_t DueNs(size_t index) const;
   // How long after the start the next datagram is due; 0 when done.
   std::int64_t NextDueNs() const { return Done() ? 0 : DueNs(next_); }

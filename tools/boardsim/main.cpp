@@ -2,6 +2,7 @@
 // hardware. Every received datagram is logged on standard output, one line each.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
 
@@ -33,10 +34,11 @@ constexpr const char* kUsage =
   --restart-ms MS      silence after a record is stored or "rest" (default 1500)
   --port PORT          board port (default 8113)
   --http-port PORT     where boards in HTTP GET mode (--mode 3) serve "/?command=..." (default 80)
+  --log-times          each "recv" line says when, as "recv@MICROS": microseconds since the start
 Each board answers "ss", "read", "qh" (ksok/sdok), "appz=?" (appz=0/1), "appz=0/1" (appz_ok),
 "password=..." (password=1/0) and "wifi=NAME|PASSWORD" (wifi_ok); it stores a parameter record,
 "sd"/"ks", "prohibit=0/1" and "szpassword=...", restarts on "rest" and counts "OTA".
-Log lines: "recv FROM:PORT -> TO HEX TEXT"; "http ADDRESS METHOD PATH"; "ready PORT" once
+Log lines: "recv FROM:PORT -> TO HEX TEXT" (or "recv@MICROS ..."); "http ADDRESS METHOD PATH"; "ready PORT" once
 listening (after the HTTP boards).)";
 
 std::string Wire(const QString& text) {
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
   BoardSimulator simulator;
   quint16 port = kBoardPort;
   quint16 httpPort = 80;
+  bool logTimes = false;
+  QElapsedTimer clock;
+  clock.start();
 
   std::vector<SimulatedBoard> boards;
   auto addBoard = [&boards](std::string ip, int mode) {
@@ -113,6 +118,8 @@ int main(int argc, char** argv) {
       simulator.SetRestartMs(value().toInt());
     } else if (arg == QStringLiteral("--http-port")) {
       httpPort = static_cast<quint16>(value().toUInt());
+    } else if (arg == QStringLiteral("--log-times")) {
+      logTimes = true;
     } else if (arg == QStringLiteral("--port")) {
       port = static_cast<quint16>(value().toUInt());
     } else if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
@@ -130,8 +137,10 @@ int main(int argc, char** argv) {
   if (!simulator.Start(port)) Fail(QStringLiteral("cannot bind UDP port %1").arg(port));
 
   QTextStream out(stdout);
-  QObject::connect(&simulator, &BoardSimulator::DatagramLogged, [&out](const ReceivedDatagram& d) {
-    out << "recv " << d.source.toString() << ':' << d.sourcePort << " -> "
+  QObject::connect(&simulator, &BoardSimulator::DatagramLogged, [&](const ReceivedDatagram& d) {
+    out << "recv";
+    if (logTimes) out << '@' << clock.nsecsElapsed() / 1000;
+    out << ' ' << d.source.toString() << ':' << d.sourcePort << " -> "
         << d.destination.toString() << ' ' << QString::fromLatin1(d.bytes.toHex()) << ' '
         << QString::fromStdString(GbkToUtf8(d.bytes.toStdString())) << Qt::endl;
   });

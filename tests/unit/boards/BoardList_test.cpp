@@ -86,6 +86,26 @@ TEST(BoardList, AnAddressThatReachesManyBoardsOrNoneIsNoBoard) {
   }
 }
 
+// A board behind a router is listed with the network it was searched in, once however often it
+// answers (the network's broadcast and its own address both reach it); that network's own and
+// broadcast addresses are no board's.
+TEST(BoardList, ABoardOfANamedNetworkIsListedWithItOnce) {
+  BoardList boards;
+  boards.SetNamedNetworks(*ParseNetworks("10.2.0.0/24, 10.3.0.0/30"));
+  EXPECT_EQ(boards.Add({"A", "10.2.0.7", "2.3", false}, "eth0"), BoardList::Outcome::Added);
+  EXPECT_EQ(boards.Add({"A", "10.2.0.7", "2.3", false}, "eth0"), BoardList::Outcome::Updated);
+  EXPECT_EQ(boards.Add({"B", "10.3.0.2", "2.3", false}, "eth0"), BoardList::Outcome::Added);
+  EXPECT_EQ(boards.Add({"C", "192.168.1.9", "2.3", false}, "eth1"), BoardList::Outcome::Added);
+  for (const char* notBoard : {"10.2.0.0", "10.2.0.255", "10.3.0.0", "10.3.0.3"}) {
+    SCOPED_TRACE(notBoard);
+    EXPECT_EQ(boards.Add({"X", notBoard, "2.3", false}), BoardList::Outcome::NotABoard);
+  }
+  ASSERT_EQ(boards.Count(), 3);
+  EXPECT_EQ(boards.NetworkTextOf(boards.Boards()[0]), "10.2.0.0/24");
+  EXPECT_EQ(boards.NetworkTextOf(boards.Boards()[1]), "10.3.0.0/30");
+  EXPECT_EQ(boards.NetworkTextOf(boards.Boards()[2]), "");
+}
+
 TEST(BoardList, IsBoundedAndStillUpdatesWhenFull) {
   BoardList full;
   for (size_t i = 0; i < kMaxBoards; ++i) {

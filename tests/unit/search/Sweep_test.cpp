@@ -14,7 +14,7 @@ TEST(Sweep, BroadcastsFirstThenEveryHostPaced) {
   RecordingLink link;
   sweep.SendDue(link, 0);  // only the first is due at the start
   ASSERT_EQ(link.sent.size(), 1u);
-  sweep.SendDue(link, 2'500'000);  // 2.5 ms at 1,000 a second: two more
+  sweep.SendDue(link, 2'200'000);  // at 1,000 a second, 5% under: one every 1.053 ms
   ASSERT_EQ(link.sent.size(), 3u);
   sweep.SendDue(link, 1'000'000'000);
   EXPECT_TRUE(sweep.Done());
@@ -26,8 +26,8 @@ TEST(Sweep, BroadcastsFirstThenEveryHostPaced) {
   EXPECT_EQ(targets, (std::vector<std::string>{"10.2.0.3", "10.3.0.7", "10.2.0.1", "10.2.0.2",
                                                "10.3.0.1", "10.3.0.2", "10.3.0.3", "10.3.0.4",
                                                "10.3.0.5", "10.3.0.6"}));
-  // The last of ten datagrams at 1,000 a second leaves 9 ms after the first.
-  EXPECT_EQ(sweep.DueNs(9), 9'000'000);
+  // The last of ten datagrams at 1,000 a second leaves 9.47 ms after the first.
+  EXPECT_EQ(sweep.DueNs(9), 9'473'684);
 }
 
 TEST(Sweep, BroadcastOnlyAndThisMachinesOwnBroadcastsLeftOut) {
