@@ -67,13 +67,23 @@ MainScreen::MainScreen(const ScreenServices& s)
     // The exit button ends the process at once with 0, as operators know it: no question, and
     // nothing to save, since nothing about boards outlives a run.
     : exitProcess([] { std::_Exit(0); }),
+      networks(*window.网段编辑框, boards, s.link, s.person, s.searchSettingsPath,
+               [interfaces = s.interfaces] { return LocalBroadcasts(interfaces()); }),
       devices(*window.超级列表框1, *window.寻找按钮, boards, s.link, s.person,
               // "发送失败！" only when the search left on no network at all.
-              [&link = s.link, &boards = boards, interfaces = s.interfaces] {
+              [&link = s.link, &boards = boards, &networks = networks, interfaces = s.interfaces] {
+                if (!networks.Prepare()) return BoardListPanel::SearchStart::Refused;
                 const std::vector<SearchTarget> targets = SearchTargets(interfaces());
                 // Before the search leaves: the answers may come at once.
-                boards.SetSearchedBroadcasts(BroadcastsOf(targets));
-                return SendSearch(link, targets).size() < targets.size();
+                std::vector<std::string> broadcasts = BroadcastsOf(targets);
+                for (std::string& broadcast : networks.Broadcasts()) {
+                  broadcasts.push_back(std::move(broadcast));
+                }
+                boards.SetSearchedBroadcasts(std::move(broadcasts));
+                const bool local = SendSearch(link, targets).size() < targets.size();
+                const bool named = networks.StartSweep();
+                return local || named ? BoardListPanel::SearchStart::Sent
+                                      : BoardListPanel::SearchStart::Unsent;
               }),
       form(SettingsControlsOf(window), boards, s.host),
       writer(*window.确认保存按钮, form, boards, s.link, s.person),

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "boardpanel/BoardListPanel.h"
+#include "boardpanel/NamedNetworkPanel.h"
 #include "boards/BoardList.h"
 #include "help/HelpLinks.h"
 #include "http/HttpGetPanel.h"
@@ -42,6 +43,7 @@ struct ScreenServices {
   std::function<std::vector<NetworkInterface>()> interfaces = [] {
     return std::vector<NetworkInterface>();
   };
+  QString searchSettingsPath{};  // where the 网段 box is remembered; empty: nowhere
 };
 
 class MainScreen {
@@ -59,6 +61,7 @@ class MainScreen {
   MainWindow window;
   ReplyDispatcher replies;
   BoardList boards;  // the one current board is its selected row
+  NamedNetworkPanel networks;
   BoardListPanel devices;
   SettingsForm form;
   SettingsWriter writer;

@@ -8,13 +8,14 @@
 
 namespace quorvane {
 
-Program::Program(const QString& templatePath)
+Program::Program(const QString& templatePath, const QString& searchSettingsPath)
     : screen({.link = 数据报1,
               .person = person,
               .host = host,
               .clock = clock,
               .templatePath = templatePath,
-              .interfaces = SystemInterfaces}) {
+              .interfaces = SystemInterfaces,
+              .searchSettingsPath = searchSettingsPath}) {
   person.SetParentWindow(&screen.window);
   screen.Listen(数据报1);
 }

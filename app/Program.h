@@ -15,7 +15,8 @@ namespace quorvane {
 // screen, with every received datagram handed to it.
 class Program {
  public:
-  explicit Program(const QString& templatePath);
+  // searchSettingsPath: where the 网段 box is remembered (empty: nowhere).
+  Program(const QString& templatePath, const QString& searchSettingsPath = {});
 
   // Runs the event loop until the window closes or a termination signal quits it, then ends the
   // process at once with the loop's status, as the exit button does: a worker still waiting on a

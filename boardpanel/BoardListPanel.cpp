@@ -45,7 +45,9 @@ void BoardListPanel::AttachReactions(ReplyDispatcher& replies) {
 }
 
 void BoardListPanel::FindDevices() {
-  if (!search_()) {
+  const SearchStart start = search_();
+  if (start == SearchStart::Refused) return;
+  if (start == SearchStart::Unsent) {
     person_.ShowMessage(QStringLiteral("发送失败！"));
     return;
   }

@@ -22,8 +22,10 @@ namespace quorvane {
 class BoardListPanel : public QObject, private BoardListListener {
   Q_OBJECT
  public:
-  // Sends the search; true when it left on at least one network.
-  using Search = std::function<bool()>;
+  // What became of a search: it left on at least one network; it left on none; or it was not
+  // sent, the person already told why.
+  enum class SearchStart { Sent, Unsent, Refused };
+  using Search = std::function<SearchStart()>;
 
   // Gives the list its model.
   BoardListPanel(ReportListView& list, QPushButton& findButton, BoardList& boards,

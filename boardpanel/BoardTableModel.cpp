@@ -31,8 +31,15 @@ int BoardTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant BoardTableModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) return {};
-  return Cell(index.row(), index.column());
+  if (!index.isValid() || index.row() >= shown_) return {};
+  if (role == Qt::DisplayRole) return Cell(index.row(), index.column());
+  if (role == Qt::ToolTipRole) {
+    // A board behind a router says which of the named networks it was found in.
+    const std::string network =
+        boards_.NetworkTextOf(boards_.Boards()[static_cast<size_t>(index.row())]);
+    if (!network.empty()) return QStringLiteral("来自网段 %1").arg(QString::fromStdString(network));
+  }
+  return {};
 }
 
 QVariant BoardTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

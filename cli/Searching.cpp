@@ -109,12 +109,13 @@ Step<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& 
     sweep.emplace(plan.networks, plan.broadcastOnly, plan.rate,
                   LocalBroadcasts(SystemInterfaces()));
   }
+  const size_t swept = sweep ? sweep->Datagrams().size() : 0;
   SearchResult result =
-      Discover(link, targets, plan.waitMs, plan.onlyInterface, {}, sweep ? &*sweep : nullptr);
+      Discover(link, targets, plan.waitMs, plan.onlyInterface, {}, std::move(sweep));
   if (result.unsentSweep > 0) {
     console.Err(QStringLiteral("could not send %1 of the %2 datagrams of the search of %3")
                     .arg(result.unsentSweep)
-                    .arg(sweep->Datagrams().size())
+                    .arg(swept)
                     .arg(QString::fromStdString(NetworksText(plan.networks))));
   }
   // A named network that nothing answered from: most often the boards' gateway.

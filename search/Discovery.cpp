@@ -1,13 +1,12 @@
 #include "search/Discovery.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkInterface>
 #include <QTimer>
-#include <cmath>
 #include <map>
 
 #include "link/Reply.h"
+#include "search/PacedSweep.h"
 
 namespace quorvane {
 
@@ -37,20 +36,10 @@ QStringList UpInterfaceNames() {
   return names;
 }
 
-std::set<std::uint32_t> LocalBroadcasts(const std::vector<NetworkInterface>& interfaces) {
-  std::set<std::uint32_t> broadcasts;
-  for (const NetworkInterface& interface : interfaces) {
-    for (const std::string& dotted : interface.broadcasts) {
-      std::uint32_t address = 0;
-      if (ParseDottedAddress(dotted, address)) broadcasts.insert(address);
-    }
-  }
-  return broadcasts;
-}
-
 SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets, int waitMs,
                       const QString& onlyInterface,
-                      const std::function<void(const ListedBoard&)>& onFound, Sweep* sweep) {
+                      const std::function<void(const ListedBoard&)>& onFound,
+                      std::optional<Sweep> sweep) {
   SearchResult result;
   // An answer is listed by the name its interface shows (on Windows 以太网, WLAN), and either
   // name picks it out; looked up once, not for each of thousands of answers.
@@ -100,29 +89,18 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
   const auto waitForAnswers = [&] {
     QTimer::singleShot(waitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
   };
-  QTimer pace;
-  QElapsedTimer sweepClock;
+  PacedSweep pacer(link);
   if (sweep && !sweep->Done()) {
-    pace.setSingleShot(true);
-    pace.setTimerType(Qt::PreciseTimer);
-    sweepClock.start();
-    const auto step = [&] {
-      sweep->SendDue(link, sweepClock.nsecsElapsed());
-      if (sweep->Done()) {
-        waitForAnswers();
-        return;
-      }
-      const double dueMs = (sweep->NextDueNs() - sweepClock.nsecsElapsed()) / 1e6;
-      pace.start(std::max(0, static_cast<int>(std::ceil(dueMs))));
-    };
-    QObject::connect(&pace, &QTimer::timeout, &loop, step);
-    step();
+    QObject::connect(&pacer, &PacedSweep::Finished, &loop, [&](size_t unsent) {
+      result.unsentSweep = unsent;
+      waitForAnswers();
+    });
+    pacer.Start(std::move(*sweep));
   } else {
     waitForAnswers();
   }
   loop.exec();
   QObject::disconnect(heard);
-  if (sweep) result.unsentSweep = sweep->Unsent();
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "boards/BoardList.h"
@@ -35,9 +36,7 @@ struct SearchResult {
 SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets, int waitMs,
                       const QString& onlyInterface = {},
                       const std::function<void(const ListedBoard&)>& onFound = {},
-                      Sweep* sweep = nullptr);
+                      std::optional<Sweep> sweep = std::nullopt);
 
-// This machine's own broadcast addresses, which a sweep leaves out.
-std::set<std::uint32_t> LocalBroadcasts(const std::vector<NetworkInterface>& interfaces);
 
 }  // namespace quorvane

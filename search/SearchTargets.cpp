@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/NamedNetwork.h"
+
 namespace quorvane {
 
 std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& interfaces,
@@ -28,6 +30,17 @@ std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& int
 std::vector<std::string> BroadcastsOf(const std::vector<SearchTarget>& targets) {
   std::vector<std::string> broadcasts;
   for (const SearchTarget& target : targets) broadcasts.push_back(target.broadcast);
+  return broadcasts;
+}
+
+std::set<std::uint32_t> LocalBroadcasts(const std::vector<NetworkInterface>& interfaces) {
+  std::set<std::uint32_t> broadcasts;
+  for (const NetworkInterface& interface : interfaces) {
+    for (const std::string& dotted : interface.broadcasts) {
+      std::uint32_t address = 0;
+      if (ParseDottedAddress(dotted, address)) broadcasts.insert(address);
+    }
+  }
   return broadcasts;
 }
 

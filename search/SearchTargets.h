@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& int
 // The broadcast addresses the search goes to, for BoardList::SetSearchedBroadcasts: an answer
 // naming one is no board's.
 std::vector<std::string> BroadcastsOf(const std::vector<SearchTarget>& targets);
+
+// This machine's own broadcast addresses, which a sweep of named networks leaves out.
+std::set<std::uint32_t> LocalBroadcasts(const std::vector<NetworkInterface>& interfaces);
 
 // Sends the search to every target; the targets it could not be sent to, in order.
 std::vector<SearchTarget> SendSearch(CommandLink& link, const std::vector<SearchTarget>& targets);

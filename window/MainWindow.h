@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -31,6 +32,7 @@ class MainWindow : public QWidget {
   QGroupBox* 分组框1;
   ReportListView* 超级列表框1;
   QPushButton* 寻找按钮;
+  QLineEdit* 网段编辑框;  // networks behind a router that the search also covers
   QPushButton* 退出按钮;
   QLabel* 图片框1;
 

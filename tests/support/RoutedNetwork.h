@@ -77,7 +77,10 @@ class RoutedNetwork : public SimulatorNamespace {
     }
     // Its peer went with the router's namespace; the kernel takes this end away in its own time,
     // and the next test in this namespace makes it again.
-    QProcess::execute(QStringLiteral("ip"), Words("link del ra0"));
+    QProcess remove;
+    remove.setStandardErrorFile(QProcess::nullDevice());
+    remove.start(QStringLiteral("ip"), Words("link del ra0"));
+    remove.waitForFinished();
   }
 
   // The datagrams the boards received, with when (the simulator runs with --log-times).

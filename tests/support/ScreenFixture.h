@@ -31,7 +31,8 @@ class ScreenFixture : public testing::Test {
     auto notes = [this](const std::string& url) { return notesFetch(url); };
     screen = std::make_unique<MainScreen>(ScreenServices{link, person, host, clock, TemplatePath(),
                                                          fetch, "http://notes.test/pc/notes.txt",
-                                                         notes, [this] { return machine; }});
+                                                         notes, [this] { return machine; },
+                                                         SearchSettingsPath()});
     screen->exitProcess = [this] { ++exitRequests; };
   }
 
@@ -77,6 +78,10 @@ class ScreenFixture : public testing::Test {
   };
   QTemporaryDir templateDirectory;  // every test starts without a template file
   QString TemplatePath() const { return templateDirectory.filePath(QStringLiteral("模板.ini")); }
+  // Where the 网段 box is remembered: beside the template, so every test starts without it.
+  QString SearchSettingsPath() const {
+    return templateDirectory.filePath(QStringLiteral("search.ini"));
+  }
   std::unique_ptr<MainScreen> screen;
   int exitRequests = 0;
 };

@@ -1,0 +1,104 @@
+#include "boardpanel/NamedNetworkPanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "files/WholeFile.h"
+
+namespace quorvane {
+
+QString RefusalMessage(const RefusedNetwork& refused) {
+  const QString entry = QString::fromStdString(refused.entry);
+  switch (refused.why) {
+    case NetworkRefusal::Malformed:
+      return QStringLiteral("网段“%1”的写法不对，请按 10.2.0.0/24 这样的格式填写。").arg(entry);
+    case NetworkRefusal::NotANetwork:
+      return QStringLiteral("网段“%1”不是网段的地址，是否应为 %2？")
+          .arg(entry, QString::fromStdString(refused.meant));
+    case NetworkRefusal::TooWide:
+      return QStringLiteral("网段“%1”太大：一次最多搜索 /20（4096 个地址）的网段。").arg(entry);
+    case NetworkRefusal::NotSearched:
+      return QStringLiteral("网段“%1”不能搜索：回环、组播和保留地址段里没有设备。").arg(entry);
+  }
+  return entry;
+}
+
+NamedNetworkPanel::NamedNetworkPanel(QLineEdit& box, BoardList& boards, CommandLink& link,
+                                     Operator& person, QString settingsPath,
+                                     LocalBroadcasts localBroadcasts)
+    : box_(box),
+      boards_(boards),
+      person_(person),
+      settingsPath_(std::move(settingsPath)),
+      localBroadcasts_(std::move(localBroadcasts)),
+      sweep_(link) {
+  if (!settingsPath_.isEmpty()) {
+    QFile file(settingsPath_);
+    if (file.open(QIODevice::ReadOnly)) {
+      settings_ = ParseSearchSettings(file.readAll().toStdString());
+      box_.setText(QString::fromStdString(settings_.networks));
+    }
+  }
+  answersTimer_.setSingleShot(true);
+  connect(&answersTimer_, &QTimer::timeout, this, &NamedNetworkPanel::SayWhatWasNotFound);
+  connect(&sweep_, &PacedSweep::Finished, this,
+          [this](size_t) { answersTimer_.start(kAnswerWaitMs); });
+}
+
+bool NamedNetworkPanel::Prepare() {
+  const auto parsed = ParseNetworks(box_.text().toStdString());
+  if (!parsed) {
+    person_.ShowMessage(RefusalMessage(parsed.Error()));
+    return false;
+  }
+  sweep_.Stop();
+  answersTimer_.stop();
+  networks_ = *parsed;
+  boards_.SetNamedNetworks(networks_);
+  Remember();
+  return true;
+}
+
+std::vector<std::string> NamedNetworkPanel::Broadcasts() const {
+  std::vector<std::string> broadcasts;
+  for (const NamedNetwork& network : networks_) {
+    if (network.HasBroadcast()) broadcasts.push_back(DottedAddress(network.Broadcast()));
+  }
+  return broadcasts;
+}
+
+bool NamedNetworkPanel::StartSweep() {
+  if (networks_.empty()) return false;
+  sweep_.Start(Sweep(networks_, false, settings_.rate, localBroadcasts_()));
+  return true;
+}
+
+void NamedNetworkPanel::Remember() {
+  const std::string text = NetworksText(networks_);
+  box_.setText(QString::fromStdString(text));
+  if (settingsPath_.isEmpty() || text == settings_.networks) return;
+  settings_.networks = text;
+  // Not remembering is no reason to stop a search: the box still holds the networks.
+  if (QDir().mkpath(QFileInfo(settingsPath_).absolutePath())) {
+    (void)WriteFileWhole(settingsPath_, QByteArray::fromStdString(SearchSettingsText(settings_)));
+  }
+}
+
+void NamedNetworkPanel::SayWhatWasNotFound() {
+  QStringList silent;
+  for (size_t n = 0; n < networks_.size(); ++n) {
+    const auto& boards = boards_.Boards();
+    const bool heard = std::any_of(boards.begin(), boards.end(), [n](const ListedBoard& board) {
+      return board.network == static_cast<int>(n);
+    });
+    if (!heard) silent << QString::fromStdString(networks_[n].Text());
+  }
+  if (silent.isEmpty()) return;
+  person_.ShowMessage(QStringLiteral("在网段 %1 中没有找到设备。\r\n\r\n设备在路由器后面时，请检查设备的"
+                                     "网关设置：网关应为该网段路由器的地址。")
+                          .arg(silent.join(QStringLiteral("、"))));
+}
+
+}  // namespace quorvane
