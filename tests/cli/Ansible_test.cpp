@@ -14,6 +14,7 @@
 
 #include "settingsjson/SettingFields.h"
 #include "tests/cli/RunCli.h"
+#include "tests/support/RoutedNetwork.h"
 #include "tests/support/TwoLinks.h"
 
 namespace quorvane {
@@ -526,6 +527,53 @@ TEST_F(AnsibleCollection, BoardSettingsThatNamesNoBoardFailsPlainlyAndSendsNothi
 
 // board_settings takes every field of a settings file by name, and only those: the sub-options
 // it documents and the ones it accepts (its FIELDS) are the command line's fields.
+// A site reached over a router: its networks and pace, set once for the collection's group, find
+// its boards and back them up.
+TEST(AnsibleOverARouter, TheGroupsNetworksFindAndBackUpTheBoardsBehindIt) {
+  testing::RoutedNetwork network;
+  ASSERT_NO_FATAL_FAILURE(network.Start({2, 3}));
+  QTemporaryDir dir;
+  const QString backups = dir.filePath(QStringLiteral("annex"));
+  const QString found = dir.filePath(QStringLiteral("found.json"));
+  const QString play = dir.filePath(QStringLiteral("annex.yml"));
+  QFile file(play);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QStringLiteral(R"(- hosts: localhost
+  connection: local
+  gather_facts: false
+  vars: {ansible_python_interpreter: /usr/bin/python3}
+  module_defaults:
+    group/quorvane.boards.boards:
+      networks: [10.78.2.0/24]
+      rate: 1000
+  tasks:
+    - quorvane.boards.boards_info:
+      register: found
+    - ansible.builtin.copy: {content: "{{ found.boards | to_json }}", dest: %1}
+    - quorvane.boards.board_backup: {dest: %2}
+)")
+                 .arg(found, backups)
+                 .toUtf8());
+  file.close();
+  const CliRun run = RunAnsible(dir, QStringLiteral("ansible-playbook"), {play});
+  ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+  QFile report(found);
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QJsonArray boards = QJsonDocument::fromJson(report.readAll()).array();
+  QStringList addresses;
+  for (const QJsonValue& board : boards) {
+    addresses << board.toObject().value(QStringLiteral("address")).toString();
+    EXPECT_EQ(board.toObject().value(QStringLiteral("network")),
+              QStringLiteral("10.78.2.0/24"));
+  }
+  addresses.sort();
+  EXPECT_EQ(addresses, QStringList({QStringLiteral("10.78.2.2"), QStringLiteral("10.78.2.3")}));
+  QStringList saved = QDir(backups).entryList({QStringLiteral("*.json")}, QDir::Files);
+  saved.sort();
+  EXPECT_EQ(saved, QStringList({QStringLiteral("Board1.json"), QStringLiteral("Board2.json"),
+                                QStringLiteral("index.json")}));
+}
+
 TEST(AnsibleDocs, BoardSettingsTakesEveryFieldOfASettingsFile) {
   QStringList fields;
   for (const SettingField& field : kSettingFields) fields << QString::fromUtf8(field.key);

@@ -1,5 +1,6 @@
 # The options every module of the collection takes (where quorvane-cli is, how long to wait for
-# the boards' port and for each answer, which interface), and the attributes they share.
+# the boards' port and for each answer, which interface and networks), and the attributes they
+# share.
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
@@ -20,6 +21,18 @@ options:
   interface:
     description: Search on this network interface only.
     type: str
+  networks:
+    description:
+      - Networks behind a router to search besides the host's own, in CIDR form (at most a /20
+        each), such as C(10.2.0.0/24). Each is searched by its broadcast address and, paced, by
+        an C("ss") to each of its addresses; a board there answers only when its gateway is set
+        to the router.
+    type: list
+    elements: str
+  rate:
+    description:
+      - With I(networks), the most datagrams a second their search sends; by default 2000.
+    type: int
   timeout:
     description: How long to wait for each board's answer, in seconds (asked 3 times).
     type: float

@@ -18,6 +18,8 @@ EXIT_MEANINGS = {
 COMMON_OPTIONS = dict(
     cli=dict(type="path"),
     interface=dict(type="str"),
+    networks=dict(type="list", elements="str"),
+    rate=dict(type="int"),
     port_wait=dict(type="int", default=300),
     timeout=dict(type="float", default=1),
 )
@@ -28,6 +30,19 @@ def cli_path(module):
     if module.params.get("cli"):
         return module.params["cli"]
     return module.get_bin_path("quorvane-cli", required=True)
+
+
+def search_args(params):
+    """The options that say where a search goes: the interface, and the networks behind a router
+    with their pace."""
+    args = []
+    if params.get("interface"):
+        args += ["--interface", params["interface"]]
+    for network in params.get("networks") or []:
+        args += ["--network", network]
+    if params.get("networks") and params.get("rate"):
+        args += ["--rate", str(params["rate"])]
+    return args
 
 
 def unique(addresses):

@@ -125,7 +125,7 @@ summary:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvane.boards.plugins.module_utils.quorvane_cli import (
-    COMMON_OPTIONS, finish, report_of, run_cli)
+    COMMON_OPTIONS, finish, report_of, run_cli, search_args)
 
 
 def main():
@@ -137,8 +137,7 @@ def main():
         supports_check_mode=True)
     args = ["backup", "--out", module.params["dest"], "--json",
             "--wait", str(module.params["wait"]), "--timeout", str(module.params["timeout"])]
-    if module.params["interface"]:
-        args += ["--interface", module.params["interface"]]
+    args += search_args(module.params)
     # Check mode reads the boards and compares them with their files; nothing is written.
     if module.check_mode:
         args.append("--dry-run")

@@ -226,7 +226,7 @@ import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvane.boards.plugins.module_utils.quorvane_cli import (
-    COMMON_OPTIONS, finish, report_of, run_cli, unique)
+    COMMON_OPTIONS, finish, report_of, run_cli, unique, search_args)
 
 # The fields of a settings file; the secrets among them are never logged and never shown.
 FIELDS = ("powerOnState", "workMode", "ipMode", "customIdEnabled", "customId", "ipAddress",
@@ -293,8 +293,7 @@ def main():
         args = ["apply", path, "--json", "--timeout", str(params["timeout"])]
         if params["all"]:
             args += ["--all", "--wait", str(params["wait"])]
-            if params["interface"]:
-                args += ["--interface", params["interface"]]
+            args += search_args(params)
         else:
             for address in unique(params["address"]):
                 args += ["--to", address]

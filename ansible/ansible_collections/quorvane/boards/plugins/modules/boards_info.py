@@ -11,7 +11,8 @@ description:
   - Runs C(quorvane-cli discover --json) on the managed host. It sends the search from UDP port
     8114 to the limited broadcast and to the broadcast address of every up IPv4 interface (only
     I(interface)'s with that option) and lists each board that answered once, by address.
-  - A broadcast never crosses a router, so run it on one host per site.
+  - A broadcast never crosses a router. Run it on one host per site, or name the networks behind
+    a router in I(networks).
   - While another program holds port 8114 it waits for it, up to I(port_wait) seconds.
 version_added: "2.41.0"
 author: The Quorvane developers (!UNKNOWN)
@@ -85,6 +86,11 @@ boards:
       returned: always
       type: str
       sample: eth1
+    network:
+      description: The network of I(networks) it was found in.
+      returned: for a board of I(networks)
+      type: str
+      sample: 10.2.0.0/24
   sample:
     - address: 10.0.1.20
       id: Relay1
@@ -109,7 +115,7 @@ summary:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvane.boards.plugins.module_utils.quorvane_cli import (
-    COMMON_OPTIONS, report_of, run_cli)
+    COMMON_OPTIONS, report_of, run_cli, search_args)
 
 
 def main():
@@ -117,8 +123,7 @@ def main():
         argument_spec=dict(COMMON_OPTIONS, wait=dict(type="float", default=2)),
         supports_check_mode=True)
     args = ["discover", "--json", "--wait", str(module.params["wait"])]
-    if module.params["interface"]:
-        args += ["--interface", module.params["interface"]]
+    args += search_args(module.params)
     rc, out, err = run_cli(module, args)
     # No board found is an answer, not a failure: the document then lists none.
     report = report_of(module, rc, out, err)
