@@ -43,8 +43,15 @@ NamedNetworkPanel::NamedNetworkPanel(QLineEdit& box, BoardList& boards, CommandL
   }
   answersTimer_.setSingleShot(true);
   connect(&answersTimer_, &QTimer::timeout, this, &NamedNetworkPanel::SayWhatWasNotFound);
-  connect(&sweep_, &PacedSweep::Finished, this,
-          [this](size_t) { answersTimer_.start(kAnswerWaitMs); });
+  connect(&sweep_, &PacedSweep::Finished, this, [this](size_t unsent) {
+    // Nothing left this machine: no board could answer, and its gateway is not the cause.
+    if (unsent > 0 && unsent == swept_) {
+      person_.ShowMessage(QStringLiteral("无法向网段 %1 发送搜索。\r\n\r\n请检查本机到该网段的路由。")
+                              .arg(QString::fromStdString(NetworksText(networks_))));
+      return;
+    }
+    answersTimer_.start(kAnswerWaitMs);
+  });
 }
 
 bool NamedNetworkPanel::Prepare() {
@@ -71,7 +78,9 @@ std::vector<std::string> NamedNetworkPanel::Broadcasts() const {
 
 bool NamedNetworkPanel::StartSweep() {
   if (networks_.empty()) return false;
-  sweep_.Start(Sweep(networks_, false, settings_.rate, localBroadcasts_()));
+  Sweep sweep(networks_, false, settings_.rate, localBroadcasts_());
+  swept_ = sweep.Datagrams().size();
+  sweep_.Start(std::move(sweep));
   return true;
 }
 

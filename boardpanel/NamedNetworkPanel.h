@@ -51,6 +51,7 @@ class NamedNetworkPanel : public QObject {
   LocalBroadcasts localBroadcasts_;
   SearchSettings settings_;
   std::vector<NamedNetwork> networks_;
+  size_t swept_ = 0;  // the datagrams of the sweep going out
   PacedSweep sweep_;
   QTimer answersTimer_;
 };

@@ -89,5 +89,18 @@ TEST_F(NamedNetworks, ANamedNetworkThatNothingAnsweredFromIsNamedWithTheGateway)
                            "网关设置：网关应为该网段路由器的地址。"));
 }
 
+// Where this machine cannot send to a named network at all, that is what is said.
+TEST_F(NamedNetworks, ANetworkThisMachineCannotSendToIsSaidSo) {
+  link.sendSucceeds = false;
+  link.broadcastSucceeds = false;
+  W().网段编辑框->setText(QStringLiteral("10.2.0.0/30"));
+  Click(W().寻找按钮);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !person.boxes.empty(); }, 2000));
+  EXPECT_EQ(person.boxes[0].text,
+            QStringLiteral("无法向网段 10.2.0.0/30 发送搜索。\r\n\r\n请检查本机到该网段的路由。"));
+  QTest::qWait(NamedNetworkPanel::kAnswerWaitMs + 200);  // and no word of the gateway after it
+  EXPECT_EQ(person.boxes.size(), 1u);
+}
+
 }  // namespace
 }  // namespace quorvane
