@@ -38,6 +38,7 @@
 
 #include "app/MainScreen.h"
 #include "bench/Pairs.h"
+#include "bench/XTestPress.h"
 #include "link/DeviceLink.h"
 #include "link/ReceiveBuffer.h"
 #include "mqtt/TimeStamps.h"
@@ -98,11 +99,7 @@ class XServer {
     xcb_test_fake_input(clicks_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
                         static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
     free(xcb_get_input_focus_reply(clicks_, xcb_get_input_focus(clicks_), nullptr));
-    const Clock::time_point pressed = Clock::now();
-    xcb_test_fake_input(clicks_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(clicks_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(clicks_);
-    return pressed;
+    return PressAndRelease(clicks_);
   }
 
   // The first drawing reported after `after`, if one came.

@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2034  # sourced: the scripts that source it use these
-# Sourced by scripts/windows-toolchain, windows-build and windows-test: the toolchain cache, the
-# version the changelog names, the MinGW-w64 runtime every Windows program loads beside it, and
-# how a script checks the cache and configures a Windows build folder.
+# Sourced by scripts/windows-toolchain, windows-build, windows-test and bench/windows-search: the
+# toolchain cache, the version the changelog names, the MinGW-w64 runtime every Windows program
+# loads beside it, how a script checks the cache and configures a Windows build folder, and how
+# the search floor is built.
 cache=${QUORVANE_MINGW_CACHE:-$HOME/.cache/quorvane/mingw}
 prefix=$cache/prefix
 version=$(sed -n '1s/^quorvane (\([0-9.]*\)).*/\1/p' packaging/debian/changelog)
@@ -26,4 +27,13 @@ configure_for_windows() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64.cmake" \
     -DQUORVANE_MINGW_PREFIX="$prefix" "$@" >/dev/null
+}
+
+# The floor of bench/windows-search: a search in plain Winsock, built static with the toolchain
+# of the programs, so that it loads nothing but what Windows has.
+search_floor="build-windows/bench/SearchFloor.exe"
+build_search_floor() {
+  mkdir -p "${search_floor%/*}"
+  x86_64-w64-mingw32-g++-posix -static -O2 -Wall -Wextra -Werror -o "$search_floor" \
+    bench/windows/SearchFloor.cpp -lws2_32
 }
