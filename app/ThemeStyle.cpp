@@ -133,7 +133,8 @@ void DrawButtonPanel(QPainter* painter, const QStyleOption& option) {
 
   const qreal box = 2 * radius - kBorder, in = kBorder / 2.0;
   const qreal x = r.x(), y = r.y(), right = r.x() + r.width(), bottom = r.y() + r.height();
-  const QRectF topLeft(x + in, y + in, box, box), topRight(right - 2 * radius + in, y + in, box, box);
+  const QRectF topLeft(x + in, y + in, box, box),
+      topRight(right - 2 * radius + in, y + in, box, box);
   const QRectF bottomLeft(x + in, bottom - 2 * radius + in, box, box);
   const QRectF bottomRight(right - 2 * radius + in, bottom - 2 * radius + in, box, box);
   QPen pen(kButtonBorder, kBorder);
@@ -205,8 +206,8 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
   QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option,
-                             QPainter* painter, const QWidget* widget) const {
+void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
   if (element == CE_HeaderSection) {
     FillAndFrame(painter, option->rect, kHeader, kHeaderBorder);
     return;
@@ -264,8 +265,7 @@ QRect ThemeStyle::subElementRect(SubElement element, const QStyleOption* option,
     case SE_HeaderLabel:
       return option->rect.adjusted(kBorder + kHeaderPadX, kBorder + kHeaderPadY,
                                    -kBorder - kHeaderPadX, -kBorder - kHeaderPadY);
-    default:
-      return QProxyStyle::subElementRect(element, option, widget);
+    default: return QProxyStyle::subElementRect(element, option, widget);
   }
 }
 
@@ -273,9 +273,9 @@ QSize ThemeStyle::sizeFromContents(ContentsType type, const QStyleOption* option
                                    const QSize& contents, const QWidget* widget) const {
   if (type == CT_PushButton) {
     if (InDialogButtonBox(widget)) {
-      return QSize(qMax(contents.width(), kDialogButtonMinWidth) + 2 * (kDialogButtonPadX + kBorder),
-                   qMax(contents.height(), kDialogButtonMinHeight) +
-                       2 * (kDialogButtonPadY + kBorder));
+      return QSize(
+          qMax(contents.width(), kDialogButtonMinWidth) + 2 * (kDialogButtonPadX + kBorder),
+          qMax(contents.height(), kDialogButtonMinHeight) + 2 * (kDialogButtonPadY + kBorder));
     }
     return contents + QSize(2 * kBorder, 2 * kBorder);
   }

@@ -6,7 +6,7 @@ namespace quorvane {
 
 // The carried theme drawn by a style of its own: the same colours, frames and button sizes as
 // quorvane-theme.qss gives them, without Qt's style sheet engine, which gives every widget rules
-// and caches of its own (about 2 MB and a sixth of the time to the first frame). The theme file
+// and caches of its own (about 2 MB and a seventh of the time to the first frame). The theme file
 // stays the truth: ThemeSetup uses this style only while the file is the carried one.
 class ThemeStyle : public QProxyStyle {
  public:

@@ -19,8 +19,7 @@ struct Run {
   int found = 0;
 };
 
-Run Search(DeviceLink& link, const std::vector<SearchTarget>& targets,
-           std::optional<Sweep> sweep) {
+Run Search(DeviceLink& link, const std::vector<SearchTarget>& targets, std::optional<Sweep> sweep) {
   QElapsedTimer clock;
   clock.start();
   Run run;
@@ -34,10 +33,10 @@ Run Search(DeviceLink& link, const std::vector<SearchTarget>& targets,
 
 void Row(const char* what, std::vector<Run> runs) {
   std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
-  const auto fewest = std::min_element(runs.begin(), runs.end(),
-                                       [](const Run& a, const Run& b) { return a.found < b.found; });
-  std::printf("| %s | %.1f | %.1f–%.1f | %d |\n", what, runs[runs.size() / 2].ms,
-              runs.front().ms, runs.back().ms, fewest->found);
+  const auto fewest = std::min_element(
+      runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.found < b.found; });
+  std::printf("| %s | %.1f | %.1f–%.1f | %d |\n", what, runs[runs.size() / 2].ms, runs.front().ms,
+              runs.back().ms, fewest->found);
 }
 
 }  // namespace
@@ -63,7 +62,8 @@ int main(int argc, char** argv) {
   std::vector<Run> locals, routed;
   for (int i = 0; i < pairs; ++i) {
     locals.push_back(Search(link, local, std::nullopt));
-    routed.push_back(Search(link, {}, Sweep(*network, false, kDefaultSweepRate)));
+    routed.push_back(Search(
+        link, {}, Sweep(*network, false, kDefaultSweepRate, LocalBroadcasts(SystemInterfaces()))));
   }
   const Sweep sweep(*network, false, kDefaultSweepRate);
   const double paceMs = static_cast<double>(sweep.DueNs(sweep.Datagrams().size() - 1)) / 1e6;
@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
     return runs[runs.size() / 2].ms;
   };
-  std::printf("\n%d boards each, %d pairs alternating. The sweep's own pace: its last of %zu "
-              "datagrams leaves %.1f ms after the first. Behind a router / local: %.2f.\n",
-              boards, pairs, sweep.Datagrams().size(), paceMs,
-              median(routed) / std::max(0.001, median(locals)));
+  std::printf(
+      "\n%d boards each, %d pairs alternating. The sweep's own pace: its last of %zu "
+      "datagrams leaves %.1f ms after the first. Behind a router / local: %.2f.\n",
+      boards, pairs, sweep.Datagrams().size(), paceMs,
+      median(routed) / std::max(0.001, median(locals)));
   return 0;
 }

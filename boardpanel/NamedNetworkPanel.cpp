@@ -15,7 +15,7 @@ QString RefusalMessage(const RefusedNetwork& refused) {
     case NetworkRefusal::Malformed:
       return QStringLiteral("网段“%1”的写法不对，请按 10.2.0.0/24 这样的格式填写。").arg(entry);
     case NetworkRefusal::NotANetwork:
-      return QStringLiteral("网段“%1”不是网段的地址，是否应为 %2？")
+      return QStringLiteral("网段“%1”的地址不是网段的起始地址（主机位应全为 0），是否应为 %2？")
           .arg(entry, QString::fromStdString(refused.meant));
     case NetworkRefusal::TooWide:
       return QStringLiteral("网段“%1”太大：一次最多搜索 /20（4096 个地址）的网段。").arg(entry);
@@ -46,8 +46,9 @@ NamedNetworkPanel::NamedNetworkPanel(QLineEdit& box, BoardList& boards, CommandL
   connect(&sweep_, &PacedSweep::Finished, this, [this](size_t unsent) {
     // Nothing left this machine: no board could answer, and its gateway is not the cause.
     if (unsent > 0 && unsent == swept_) {
-      person_.ShowMessage(QStringLiteral("无法向网段 %1 发送搜索。\r\n\r\n请检查本机到该网段的路由。")
-                              .arg(QString::fromStdString(NetworksText(networks_))));
+      person_.ShowMessage(
+          QStringLiteral("无法向网段 %1 发送搜索。\r\n\r\n请检查本机到该网段的路由。")
+              .arg(QString::fromStdString(NetworksText(networks_))));
       return;
     }
     answersTimer_.start(kAnswerWaitMs);
@@ -105,9 +106,10 @@ void NamedNetworkPanel::SayWhatWasNotFound() {
     if (!heard) silent << QString::fromStdString(networks_[n].Text());
   }
   if (silent.isEmpty()) return;
-  person_.ShowMessage(QStringLiteral("在网段 %1 中没有找到设备。\r\n\r\n设备在路由器后面时，请检查设备的"
-                                     "网关设置：网关应为该网段路由器的地址。")
-                          .arg(silent.join(QStringLiteral("、"))));
+  person_.ShowMessage(
+      QStringLiteral("在网段 %1 中没有找到设备。\r\n\r\n设备在路由器后面时，请检查设备的"
+                     "网关设置：网关应为该网段路由器的地址。")
+          .arg(silent.join(QStringLiteral("、"))));
 }
 
 }  // namespace quorvane

@@ -406,8 +406,8 @@ int RunApply(const QStringList& args, Console& console) {
   if (const Step<void> parsed = ParseCommand(
           parser, args,
           QStringLiteral("FILE (--to ADDRESS... | --all [--wait SECONDS] [--interface NAME] "
-                         "[--network CIDR]... [--rate N] [--broadcast-only]) [--dry-run] "
-                         "[--yes] [--verbose | --quiet]"),
+                         "[--network CIDR]... [--rate N] [--broadcast-only] [--networks-only]) "
+                         "[--dry-run] [--yes] [--verbose | --quiet]"),
           QStringLiteral("Applies the settings of FILE to boards; fields the file does "
                          "not name keep the board's values.\n") +
               kApplyDescription,
@@ -424,9 +424,12 @@ int RunApply(const QStringList& args, Console& console) {
     return kBadInput;
   }
   if (!all && (parser.isSet(QStringLiteral("network")) || parser.isSet(QStringLiteral("rate")) ||
-               parser.isSet(QStringLiteral("broadcast-only")))) {
-    console.Err(QStringLiteral("--network, --rate and --broadcast-only go with --all: --to "
-                               "writes to the addresses given, behind a router as well"));
+               parser.isSet(QStringLiteral("broadcast-only")) ||
+               parser.isSet(QStringLiteral("networks-only")))) {
+    console.Err(
+        QStringLiteral("--network, --rate, --broadcast-only and --networks-only go with "
+                       "--all: --to writes to the addresses given, behind a router as "
+                       "well"));
     return kBadInput;
   }
   Step<Request> request = RequestOf(parser, console);

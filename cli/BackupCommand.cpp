@@ -284,7 +284,7 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   if (const Step<void> parsed = ParseCommand(
           parser, args,
           QStringLiteral("[--out DIR] [--dry-run] [--wait SECONDS] [--interface NAME] "
-                         "[--network CIDR]... [--rate N] [--broadcast-only] "
+                         "[--network CIDR]... [--rate N] [--broadcast-only] [--networks-only] "
                          "[--timeout SECONDS] [--json] [--verbose | --quiet]"),
           QStringLiteral("Finds the boards and saves the settings of every board of "
                          "firmware 2.0 or later: one settings file per board, named by "

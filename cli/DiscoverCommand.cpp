@@ -14,8 +14,9 @@ int RunDiscover(const QStringList& args, Console& console) {
   parser.addOptions(SearchOptions());
   parser.addOption(JsonReportOption());
   if (const Step<void> parsed = ParseCommand(
-          parser, args, QStringLiteral("[--wait SECONDS] [--interface NAME] [--network CIDR]... [--rate N] "
-                         "[--broadcast-only] [--json]"),
+          parser, args,
+          QStringLiteral("[--wait SECONDS] [--interface NAME] [--network CIDR]... [--rate N] "
+                         "[--broadcast-only] [--networks-only] [--json]"),
           QStringLiteral("Finds the boards on every network: sends \"ss\" from port 8114 "
                          "to 255.255.255.255 and to the broadcast address of every up "
                          "IPv4 interface but loopback (only NAME's with --interface), "

@@ -27,19 +27,22 @@ QList<QCommandLineOption> SearchOptions() {
            QStringLiteral("N")},
           {QStringLiteral("broadcast-only"),
            QStringLiteral("Search each --network by its broadcast address only, where the "
-                          "router forwards it.")}};
+                          "router forwards it.")},
+          {QStringLiteral("networks-only"),
+           QStringLiteral("Search the networks of --network only, not this machine's own: "
+                          "apply --all then writes no board of this machine's networks.")}};
 }
 
 namespace {
 
 // The networks named on the command line; ends the command on a refused entry.
-Step<std::vector<NamedNetwork>> NamedNetworks(const QCommandLineParser& parser,
-                                              Console& console) {
+Step<std::vector<NamedNetwork>> NamedNetworks(const QCommandLineParser& parser, Console& console) {
   std::vector<NamedNetwork> networks;
   for (const QString& value : parser.values(QStringLiteral("network"))) {
     const auto parsed = ParseNetworks(value.toStdString());
     if (!parsed) {
-      console.Err(QStringLiteral("--network: ") + QString::fromStdString(RefusalText(parsed.Error())));
+      console.Err(QStringLiteral("--network: ") +
+                  QString::fromStdString(RefusalText(parsed.Error())));
       return Failed(int{kBadInput});
     }
     for (const NamedNetwork& network : *parsed) {
@@ -99,6 +102,13 @@ Step<SearchPlan> PlanSearch(const QCommandLineParser& parser, Console& console) 
     console.Err(QStringLiteral("--broadcast-only: no --network to search by its broadcast"));
     return Failed(int{kBadInput});
   }
+  if (parser.isSet(QStringLiteral("networks-only"))) {
+    if (plan.networks.empty()) {
+      console.Err(QStringLiteral("--networks-only: no --network to search"));
+      return Failed(int{kBadInput});
+    }
+    plan.targets.clear();
+  }
   return plan;
 }
 
@@ -112,11 +122,19 @@ Step<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& 
   const size_t swept = sweep ? sweep->Datagrams().size() : 0;
   SearchResult result =
       Discover(link, targets, plan.waitMs, plan.onlyInterface, {}, std::move(sweep));
+  const QString named = QString::fromStdString(NetworksText(plan.networks));
+  if (swept > 0 && result.unsentSweep == swept) {
+    // The networks asked for were never reached: whatever else answered, the run is not done.
+    console.Err(QStringLiteral("could not send the search of %1 at all: check this machine's "
+                               "route to it")
+                    .arg(named));
+    return Failed(int{kFailed});
+  }
   if (result.unsentSweep > 0) {
     console.Err(QStringLiteral("could not send %1 of the %2 datagrams of the search of %3")
                     .arg(result.unsentSweep)
                     .arg(swept)
-                    .arg(QString::fromStdString(NetworksText(plan.networks))));
+                    .arg(named));
   }
   // A named network that nothing answered from: most often the boards' gateway.
   for (size_t n = 0; n < plan.networks.size(); ++n) {
@@ -163,9 +181,10 @@ Step<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& 
                   .arg(plan.waitMs / 1000.0)
                   .arg(tried.join(QStringLiteral(", ")), UpInterfaceNames().join(u", ")));
   console.Err(
-      QStringLiteral("A board is found only on a network this machine has an address "
-                     "on; check the board's network and any firewall on UDP ports "
-                     "8113 and 8114."));
+      QStringLiteral("A board is found on a network this machine has an address on, or "
+                     "behind a router in a network named with --network when its gateway is "
+                     "set to that router; check the board's network and any firewall on UDP "
+                     "ports 8113 and 8114."));
   return Failed(int{kFailed});
 }
 

@@ -15,12 +15,12 @@
 namespace quorvane {
 
 // --wait SECONDS, --interface NAME, and the named networks: --network CIDR (repeatable),
-// --rate N and --broadcast-only.
+// --rate N, --broadcast-only and --networks-only.
 QList<QCommandLineOption> SearchOptions();
 
 // Where and how long to search, as the options say.
 struct SearchPlan {
-  std::vector<SearchTarget> targets;
+  std::vector<SearchTarget> targets;  // none with --networks-only
   int waitMs = 0;
   QString onlyInterface;
   std::vector<NamedNetwork> networks;  // searched besides this machine's own networks

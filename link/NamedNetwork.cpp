@@ -27,7 +27,9 @@ bool ParseDottedAddress(std::string_view dotted, std::uint32_t& address) {
   return true;
 }
 
-std::string NamedNetwork::Text() const { return DottedAddress(base) + '/' + std::to_string(prefix); }
+std::string NamedNetwork::Text() const {
+  return DottedAddress(base) + '/' + std::to_string(prefix);
+}
 
 std::uint32_t NamedNetwork::Mask() const {
   return prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - prefix);
@@ -66,40 +68,80 @@ Result<NamedNetwork, RefusedNetwork> ParseNetwork(std::string_view text) {
   }
   const int prefix = std::stoi(std::string(digits));
   if (prefix > 32) return Failed(RefusedNetwork{entry, NetworkRefusal::Malformed, {}});
-  NamedNetwork network{address, prefix};
-  network.base = address & network.Mask();
-  const std::uint32_t first = network.base >> 24;
+  if (prefix < kWidestNamedPrefix) {
+    return Failed(RefusedNetwork{entry, NetworkRefusal::TooWide, {}});
+  }
+  const std::uint32_t first = address >> 24;
   // No board is on "this network", loopback, multicast or the reserved block (which holds the
   // limited broadcast).
   if (first == 0 || first == 127 || first >= 224) {
     return Failed(RefusedNetwork{entry, NetworkRefusal::NotSearched, {}});
   }
+  NamedNetwork network{address, prefix};
+  network.base = address & network.Mask();
   if (network.base != address) {
     return Failed(RefusedNetwork{entry, NetworkRefusal::NotANetwork, network.Text()});
   }
-  if (prefix < kWidestNamedPrefix) {
-    return Failed(RefusedNetwork{entry, NetworkRefusal::TooWide, {}});
-  }
   return network;
 }
+
+namespace {
+
+// The length of a separator at the start of text, or 0: a comma or a blank, also as a Chinese
+// input method types them (，、 and the ideographic space).
+size_t SeparatorAt(std::string_view text) {
+  if (text.empty()) return 0;
+  if (text[0] == ',' || text[0] == ' ' || text[0] == '\t') return 1;
+  for (std::string_view wide : {"\xEF\xBC\x8C", "\xE3\x80\x81", "\xE3\x80\x80"}) {
+    if (text.substr(0, wide.size()) == wide) return wide.size();
+  }
+  return 0;
+}
+
+bool Within(const NamedNetwork& inner, const NamedNetwork& outer) {
+  return outer.prefix <= inner.prefix && outer.Contains(inner.base);
+}
+
+}  // namespace
 
 Result<std::vector<NamedNetwork>, RefusedNetwork> ParseNetworks(std::string_view text) {
   std::vector<NamedNetwork> networks;
   size_t i = 0;
   while (i < text.size()) {
-    const auto separator = [](char c) { return c == ',' || c == ' ' || c == '\t'; };
-    while (i < text.size() && separator(text[i])) ++i;
+    if (const size_t separator = SeparatorAt(text.substr(i))) {
+      i += separator;
+      continue;
+    }
     size_t end = i;
-    while (end < text.size() && !separator(text[end])) ++end;
-    if (end == i) break;
+    while (end < text.size() && SeparatorAt(text.substr(end)) == 0) ++end;
     Result<NamedNetwork, RefusedNetwork> network = ParseNetwork(text.substr(i, end - i));
     if (!network) return Failed(network.Error());
-    if (std::find(networks.begin(), networks.end(), *network) == networks.end()) {
-      networks.push_back(*network);
-    }
+    networks.push_back(*network);
     i = end;
   }
-  return networks;
+  // A network within another named one is searched with it, once: dropped, the wider kept
+  // where the first of them stood.
+  std::vector<NamedNetwork> kept;
+  for (const NamedNetwork& network : networks) {
+    const auto wider = std::find_if(kept.begin(), kept.end(), [&](const NamedNetwork& other) {
+      return Within(network, other) || Within(other, network);
+    });
+    if (wider == kept.end()) {
+      kept.push_back(network);
+    } else if (Within(*wider, network)) {
+      *wider = network;
+    }
+  }
+  // A wider network put in place of a narrower one may now hold another kept one.
+  std::vector<NamedNetwork> result;
+  for (const NamedNetwork& network : kept) {
+    const bool inside = std::any_of(kept.begin(), kept.end(), [&](const NamedNetwork& other) {
+      return !(other == network) && Within(network, other);
+    });
+    const bool seen = std::find(result.begin(), result.end(), network) != result.end();
+    if (!inside && !seen) result.push_back(network);
+  }
+  return result;
 }
 
 std::string NetworksText(const std::vector<NamedNetwork>& networks) {
@@ -122,7 +164,8 @@ std::string RefusalText(const RefusedNetwork& refused) {
       return quoted + " is wider than /" + std::to_string(kWidestNamedPrefix) +
              " (4,096 addresses); name smaller networks";
     case NetworkRefusal::NotSearched:
-      return quoted + " holds no boards: loopback, multicast and reserved networks are not searched";
+      return quoted +
+             " holds no boards: loopback, multicast and reserved networks are not searched";
   }
   return quoted;
 }

@@ -53,8 +53,9 @@ struct RefusedNetwork {
 
 Result<NamedNetwork, RefusedNetwork> ParseNetwork(std::string_view text);
 
-// Entries separated by commas or blanks, each network once, in order. The first refused entry
-// refuses the whole text. An empty text names no network.
+// Entries separated by commas or blanks (ASCII or as a Chinese input method types them), each
+// network once, in order; a network within another named one is left to the wider. The first
+// refused entry refuses the whole text. An empty text names no network.
 Result<std::vector<NamedNetwork>, RefusedNetwork> ParseNetworks(std::string_view text);
 
 // The networks as the box shows them: "10.2.0.0/24, 10.3.0.0/24".

@@ -22,6 +22,8 @@ std::vector<NetworkInterface> SystemInterfaces() {
     for (const QNetworkAddressEntry& entry : system.addressEntries()) {
       if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.broadcast().isNull()) {
         interface.broadcasts.push_back(entry.broadcast().toString().toStdString());
+        const quint32 network = entry.ip().toIPv4Address() & entry.netmask().toIPv4Address();
+        interface.networkAddresses.push_back(QHostAddress(network).toString().toStdString());
       }
     }
   }

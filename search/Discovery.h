@@ -23,7 +23,7 @@ struct SearchResult {
   BoardList boards;
   std::vector<SearchTarget> unsent;  // targets the search could not be sent to
   int impostors = 0;                 // answers naming another address than the one they came from
-  int notBoards = 0;  // answers naming a broadcast, multicast or "this network" address
+  int notBoards = 0;       // answers naming a broadcast, multicast or "this network" address
   size_t unsentSweep = 0;  // datagrams of the sweep the link refused
 };
 
@@ -37,6 +37,5 @@ SearchResult Discover(DeviceLink& link, const std::vector<SearchTarget>& targets
                       const QString& onlyInterface = {},
                       const std::function<void(const ListedBoard&)>& onFound = {},
                       std::optional<Sweep> sweep = std::nullopt);
-
 
 }  // namespace quorvane

@@ -15,7 +15,9 @@ void PacedSweep::Start(Sweep sweep) {
   Stop();
   sweep_.emplace(std::move(sweep));
   clock_.start();
-  Step();
+  // From the event loop, never inside the caller: whoever starts a search has things to do
+  // before its first answer, or its end, may come (the window empties its list).
+  timer_.start(0);
 }
 
 void PacedSweep::Stop() {

@@ -15,7 +15,8 @@ class PacedSweep : public QObject {
  public:
   explicit PacedSweep(CommandLink& link, QObject* parent = nullptr);
 
-  // Sends what is due at once and the rest as it falls due; a sweep still going is dropped.
+  // Sends the first datagrams as soon as the event loop runs and the rest as they fall due; a
+  // sweep still going is dropped.
   void Start(Sweep sweep);
   void Stop();
   bool Running() const { return sweep_.has_value(); }

@@ -36,9 +36,11 @@ std::vector<std::string> BroadcastsOf(const std::vector<SearchTarget>& targets) 
 std::set<std::uint32_t> LocalBroadcasts(const std::vector<NetworkInterface>& interfaces) {
   std::set<std::uint32_t> broadcasts;
   for (const NetworkInterface& interface : interfaces) {
-    for (const std::string& dotted : interface.broadcasts) {
-      std::uint32_t address = 0;
-      if (ParseDottedAddress(dotted, address)) broadcasts.insert(address);
+    for (const auto* list : {&interface.broadcasts, &interface.networkAddresses}) {
+      for (const std::string& dotted : *list) {
+        std::uint32_t address = 0;
+        if (ParseDottedAddress(dotted, address)) broadcasts.insert(address);
+      }
     }
   }
   return broadcasts;

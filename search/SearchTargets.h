@@ -17,6 +17,9 @@ struct NetworkInterface {
   std::vector<std::string> broadcasts;  // dotted, one per IPv4 address that has one
   // The system's internal name where it differs (Windows: ethernet_32768), also accepted.
   std::string systemName{};
+  // Its IPv4 networks' own addresses (10.0.1.0 of 10.0.1.5/24), dotted: a datagram to one is
+  // taken as a broadcast on that network, as to its broadcast address.
+  std::vector<std::string> networkAddresses{};
 };
 
 // Where one search datagram goes: 255.255.255.255 (interface "*": wherever the routes send it)
@@ -41,7 +44,8 @@ std::vector<SearchTarget> SearchTargets(const std::vector<NetworkInterface>& int
 // naming one is no board's.
 std::vector<std::string> BroadcastsOf(const std::vector<SearchTarget>& targets);
 
-// This machine's own broadcast addresses, which a sweep of named networks leaves out.
+// The addresses that reach a whole network of this machine (its broadcast addresses and its
+// networks' own addresses), which a sweep of named networks leaves out.
 std::set<std::uint32_t> LocalBroadcasts(const std::vector<NetworkInterface>& interfaces);
 
 // Sends the search to every target; the targets it could not be sent to, in order.

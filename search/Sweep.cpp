@@ -6,7 +6,9 @@ namespace quorvane {
 
 Sweep::Sweep(std::vector<NamedNetwork> networks, bool broadcastOnly, int perSecond,
              const std::set<std::uint32_t>& localBroadcasts)
-    : networks_(std::move(networks)), perSecond_(std::max(1, perSecond)) {
+    : networks_(std::move(networks)),
+      perSecond_(std::max(1, perSecond)),
+      burst_(static_cast<size_t>(std::max(1, perSecond_ / 100))) {
   for (size_t n = 0; n < networks_.size(); ++n) {
     const NamedNetwork& network = networks_[n];
     if (network.HasBroadcast() && !localBroadcasts.count(network.Broadcast())) {
@@ -28,7 +30,12 @@ std::int64_t Sweep::DueNs(size_t index) const {
 
 void Sweep::SendDue(CommandLink& link, std::int64_t elapsedNs) {
   const std::string search(CommandText(Command::Search));
-  while (!Done() && DueNs(next_) <= elapsedNs) {
+  for (size_t burst = 0; !Done() && DueNs(next_) + lagNs_ <= elapsedNs; ++burst) {
+    if (burst == burst_) {
+      // Behind by more than a burst: the rest keeps its pace from one gap after now.
+      lagNs_ = elapsedNs + DueNs(1) - DueNs(next_);
+      break;
+    }
     const SweepDatagram& datagram = datagrams_[next_++];
     const NamedNetwork& network = networks_[datagram.network];
     const bool sent = datagram.broadcast

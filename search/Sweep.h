@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <set>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -37,9 +36,11 @@ class Sweep {
   // the network's unevenness.
   std::int64_t DueNs(size_t index) const;
   // How long after the start the next datagram is due; 0 when done.
-  std::int64_t NextDueNs() const { return Done() ? 0 : DueNs(next_); }
+  std::int64_t NextDueNs() const { return Done() ? 0 : DueNs(next_) + lagNs_; }
 
-  // Sends every datagram due by elapsedNs since the start (the caller's clock); the number of
+  // Sends every datagram due by elapsedNs since the start (the caller's clock), but never more
+  // than a hundredth of a second's worth at once: after a stall the sweep goes on at its pace
+  // from where it stood, instead of sending what fell due meanwhile in one burst. The number of
   // datagrams the link refused is added to unsent.
   void SendDue(CommandLink& link, std::int64_t elapsedNs);
 
@@ -54,6 +55,8 @@ class Sweep {
   std::vector<NamedNetwork> networks_;
   std::vector<SweepDatagram> datagrams_;
   int perSecond_;
+  size_t burst_;
+  std::int64_t lagNs_ = 0;  // how far the sweep fell behind its schedule, stalls taken up
   size_t next_ = 0;
   size_t unsent_ = 0;
 };

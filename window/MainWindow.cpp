@@ -134,8 +134,9 @@ void MainWindow::BuildBoardListPanel() {
   AT(寻找按钮, new QPushButton(QStringLiteral("寻找设备"), 分组框1), 681, 49, 120, 48);
   AT(网段编辑框, new QLineEdit(分组框1), 681, 103, 120, 28);
   网段编辑框->setPlaceholderText(QStringLiteral("网段"));
-  网段编辑框->setToolTip(QStringLiteral("路由器后面的网段，如 10.2.0.0/24，多个用逗号或空格分开。"
-                                        "留空时只搜索本机所在的网络。"));
+  网段编辑框->setToolTip(
+      QStringLiteral("路由器后面的网段，如 10.2.0.0/24，多个用逗号或空格分开。"
+                     "留空时只搜索本机所在的网络。"));
   AT(退出按钮, new QPushButton(QStringLiteral("退出"), 分组框1), 681, 137, 120, 48);
   AT(图片框1, new Picture(分组框1, QStringLiteral(":/art/relay-board.png")), 821, 29, 152, 152);
 }

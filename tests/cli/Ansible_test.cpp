@@ -545,6 +545,7 @@ TEST(AnsibleOverARouter, TheGroupsNetworksFindAndBackUpTheBoardsBehindIt) {
   module_defaults:
     group/quorvane.boards.boards:
       networks: [10.78.2.0/24]
+      networks_only: true
       rate: 1000
   tasks:
     - quorvane.boards.boards_info:
@@ -563,8 +564,7 @@ TEST(AnsibleOverARouter, TheGroupsNetworksFindAndBackUpTheBoardsBehindIt) {
   QStringList addresses;
   for (const QJsonValue& board : boards) {
     addresses << board.toObject().value(QStringLiteral("address")).toString();
-    EXPECT_EQ(board.toObject().value(QStringLiteral("network")),
-              QStringLiteral("10.78.2.0/24"));
+    EXPECT_EQ(board.toObject().value(QStringLiteral("network")), QStringLiteral("10.78.2.0/24"));
   }
   addresses.sort();
   EXPECT_EQ(addresses, QStringList({QStringLiteral("10.78.2.2"), QStringLiteral("10.78.2.3")}));

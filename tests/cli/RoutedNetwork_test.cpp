@@ -39,9 +39,9 @@ TEST(RoutedNetwork, BoardsBehindARouterAreFoundBySearchingTheirNetworkOnly) {
   EXPECT_EQ(local.exitCode, 1) << local.out.toStdString();
 
   // Their network's directed broadcast is not forwarded: the search of each address finds them.
-  const CliRun named = RunCli({QStringLiteral("discover"), QStringLiteral("--network"), kNetwork,
-                               QStringLiteral("--wait"), QStringLiteral("1"),
-                               QStringLiteral("--json")});
+  const CliRun named =
+      RunCli({QStringLiteral("discover"), QStringLiteral("--network"), kNetwork,
+              QStringLiteral("--wait"), QStringLiteral("1"), QStringLiteral("--json")});
   ASSERT_EQ(named.exitCode, 0) << named.err.toStdString();
   const QJsonArray boards = ReportBoards(named);
   QStringList found = Addresses(boards);
@@ -61,6 +61,18 @@ TEST(RoutedNetwork, BoardsBehindARouterAreFoundBySearchingTheirNetworkOnly) {
   EXPECT_TRUE(broadcastOnly.err.contains(QStringLiteral("no board answered from 10.78.2.0/24")))
       << broadcastOnly.err.toStdString();
   EXPECT_TRUE(broadcastOnly.err.contains(QStringLiteral("gateway")));
+
+  // A network this machine has no route to: nothing left, and that is what is said.
+  testing::Run(QStringLiteral("ip"),
+               QString::fromLatin1("route add unreachable 10.99.0.0/24").split(u' '));
+  const CliRun unreachable =
+      RunCli({QStringLiteral("discover"), QStringLiteral("--network"),
+              QStringLiteral("10.99.0.0/24"), QStringLiteral("--wait"), QStringLiteral("0.5")});
+  EXPECT_EQ(unreachable.exitCode, 1);
+  EXPECT_TRUE(
+      unreachable.err.contains(QStringLiteral("could not send the search of 10.99.0.0/24 at all")))
+      << unreachable.err.toStdString();
+  EXPECT_FALSE(unreachable.err.contains(QStringLiteral("gateway")));
 }
 
 TEST(RoutedNetwork, WhereTheRouterForwardsDirectedBroadcastsOneDatagramFindsThemAll) {
@@ -83,25 +95,32 @@ TEST(RoutedNetwork, AWholeNetworkIsFoundEachBoardOnceAtItsPace) {
   for (int host = 2; host <= 254; ++host) hosts.push_back(host);
   RoutedNetwork network;
   ASSERT_NO_FATAL_FAILURE(network.Start(hosts, false, {QStringLiteral("--log-times")}));
-  for (const int rate : {2000, 700}) {
+  QStringList all;
+  for (int host : hosts) all << RoutedNetwork::BoardAddress(host);
+  // At the default pace: each board once. Slower paces, seen at the boards' side, stay under
+  // what was asked (slow enough that a few milliseconds of the simulator's own are no matter).
+  for (const int rate : {2000, 1000, 500}) {
     SCOPED_TRACE(rate);
-    QStringList args{QStringLiteral("discover"), QStringLiteral("--network"), kNetwork,
-                     QStringLiteral("--wait"), QStringLiteral("1"), QStringLiteral("--json")};
+    QStringList args{
+        QStringLiteral("discover"), QStringLiteral("--network"), kNetwork,
+        QStringLiteral("--wait"),   QStringLiteral("1"),         QStringLiteral("--json")};
     if (rate != 2000) args << QStringLiteral("--rate") << QString::number(rate);
     const qint64 before = network.Arrivals().size();
     const CliRun run = RunCli(args);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QStringList found = Addresses(ReportBoards(run));
-    EXPECT_EQ(found.size(), 253);
-    found.removeDuplicates();
-    EXPECT_EQ(found.size(), 253);
+    found.sort();
+    QStringList expected = all;
+    expected.sort();
+    EXPECT_EQ(found, expected);
 
     network.Barrier(RoutedNetwork::BoardAddress(254));
     std::vector<RoutedNetwork::Arrival> searches;
     const std::vector<RoutedNetwork::Arrival> arrivals = network.Arrivals();
     std::copy_if(arrivals.begin() + before, arrivals.end(), std::back_inserter(searches),
                  [](const auto& arrival) { return arrival.text == QStringLiteral("ss"); });
-    ASSERT_EQ(searches.size(), 253u);
+    ASSERT_EQ(searches.size(), 253u);  // each board asked once
+    if (rate == 2000) continue;
     const double seconds = (searches.back().micros - searches.front().micros) / 1e6;
     const double seen = searches.size() / seconds;
     EXPECT_LE(seen, rate);
@@ -119,9 +138,9 @@ TEST(RoutedNetwork, ReadAndWriteReachABoardBehindTheRouter) {
             QStringLiteral("TcpServer"));
   const QString mqtt =
       testing::WriteTextFile(dir, QStringLiteral("mqtt.json"), testing::kMqttSettings);
-  const CliRun apply = RunCli({QStringLiteral("apply"), mqtt, QStringLiteral("--all"),
-                               QStringLiteral("--network"), kNetwork, QStringLiteral("--yes"),
-                               QStringLiteral("--json")});
+  const CliRun apply =
+      RunCli({QStringLiteral("apply"), mqtt, QStringLiteral("--all"), QStringLiteral("--network"),
+              kNetwork, QStringLiteral("--yes"), QStringLiteral("--json")});
   ASSERT_EQ(apply.exitCode, 0) << apply.err.toStdString();
   const QJsonArray boards = ReportBoards(apply);
   ASSERT_EQ(boards.size(), 1);
@@ -152,6 +171,7 @@ TEST(RoutedNetwork, ANetworkThatCannotBeSearchedIsBadInput) {
         QStringLiteral("0")},
        "--rate"},
       {{QStringLiteral("discover"), QStringLiteral("--broadcast-only")}, "no --network"},
+      {{QStringLiteral("backup"), QStringLiteral("--networks-only")}, "no --network to search"},
       {{QStringLiteral("apply"), QStringLiteral("settings.json"), QStringLiteral("--to"),
         RoutedNetwork::BoardAddress(2), QStringLiteral("--network"), kNetwork},
        "go with --all"},

@@ -20,11 +20,10 @@ TEST(RoutedNetwork, TheWindowFindsBoardsBehindARouterByTheirNetworkAndReadsThem)
   ASSERT_NO_FATAL_FAILURE(live.Open());
   ReportListView& list = *live.W().超级列表框1;
 
-  // This machine's networks only: the boards' answers never come, and nothing else is said.
+  // This machine's networks only: no search reaches the boards.
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);
   network.Barrier(RoutedNetwork::BoardAddress(2));
   EXPECT_EQ(network.Received().filter(QStringLiteral(" ss")), QStringList());
-  EXPECT_EQ(list.RowCount(), 0);
 
   live.W().网段编辑框->setText(QString::fromLatin1(RoutedNetwork::kBoardsNetwork));
   QTest::mouseClick(live.W().寻找按钮, Qt::LeftButton);

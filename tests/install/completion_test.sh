@@ -23,7 +23,7 @@ check() {
 
 check "apply backup config-mode discover lock read restart restore unlock wifi " ""
 check "read restart restore " re
-check "--broadcast-only --help --interface --json --network --port-wait --rate --wait " discover --
+check "--broadcast-only --help --interface --json --network --networks-only --port-wait --rate --wait " discover --
 check "--dry-run " apply f.json --d
 check "--help --json --port-wait --timeout " read 10.0.0.5 --
 check "" nosuchcommand --

@@ -29,10 +29,9 @@ class ScreenFixture : public testing::Test {
     };
     // Called on the release-notes worker: only the function the test set, nothing of the screen.
     auto notes = [this](const std::string& url) { return notesFetch(url); };
-    screen = std::make_unique<MainScreen>(ScreenServices{link, person, host, clock, TemplatePath(),
-                                                         fetch, "http://notes.test/pc/notes.txt",
-                                                         notes, [this] { return machine; },
-                                                         SearchSettingsPath()});
+    screen = std::make_unique<MainScreen>(ScreenServices{
+        link, person, host, clock, TemplatePath(), fetch, "http://notes.test/pc/notes.txt", notes,
+        [this] { return machine; }, SearchSettingsPath()});
     screen->exitProcess = [this] { ++exitRequests; };
   }
 

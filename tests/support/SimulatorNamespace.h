@@ -102,10 +102,9 @@ class SimulatorNamespace {
 
   // Runs a command in the simulator's namespace.
   void InSimulator(const QStringList& command) {
-    Run(QStringLiteral("nsenter"),
-        QStringList{QStringLiteral("-t"), SimulatorPid(), QStringLiteral("-n"),
-                    QStringLiteral("--")} +
-            command);
+    Run(QStringLiteral("nsenter"), QStringList{QStringLiteral("-t"), SimulatorPid(),
+                                               QStringLiteral("-n"), QStringLiteral("--")} +
+                                       command);
   }
 
  private:

@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
   QObject::connect(&simulator, &BoardSimulator::DatagramLogged, [&](const ReceivedDatagram& d) {
     out << "recv";
     if (logTimes) out << '@' << clock.nsecsElapsed() / 1000;
-    out << ' ' << d.source.toString() << ':' << d.sourcePort << " -> "
-        << d.destination.toString() << ' ' << QString::fromLatin1(d.bytes.toHex()) << ' '
+    out << ' ' << d.source.toString() << ':' << d.sourcePort << " -> " << d.destination.toString()
+        << ' ' << QString::fromLatin1(d.bytes.toHex()) << ' '
         << QString::fromStdString(GbkToUtf8(d.bytes.toStdString())) << Qt::endl;
   });
   QObject::connect(

@@ -37,19 +37,20 @@ TEST(NamedNetwork, EntriesRefusedWithTheirReason) {
     const char* entry;
     NetworkRefusal why;
   };
-  for (const Case& c : {Case{"10.2.0.0", NetworkRefusal::Malformed},
-                        Case{"10.2.0.0/", NetworkRefusal::Malformed},
-                        Case{"10.2.0.0/33", NetworkRefusal::Malformed},
-                        Case{"10.2.0.0/024", NetworkRefusal::Malformed},
-                        Case{"10.2.0/24", NetworkRefusal::Malformed},
-                        Case{"010.2.0.0/24", NetworkRefusal::Malformed},
-                        Case{"board.local/24", NetworkRefusal::Malformed},
-                        Case{"10.2.0.5/24", NetworkRefusal::NotANetwork},
-                        Case{"10.2.0.0/19", NetworkRefusal::TooWide},
-                        Case{"0.0.0.0/0", NetworkRefusal::NotSearched},
-                        Case{"127.0.0.0/24", NetworkRefusal::NotSearched},
-                        Case{"224.0.0.0/24", NetworkRefusal::NotSearched},
-                        Case{"255.255.255.255/32", NetworkRefusal::NotSearched}}) {
+  for (const Case& c :
+       {Case{"10.2.0.0", NetworkRefusal::Malformed}, Case{"10.2.0.0/", NetworkRefusal::Malformed},
+        Case{"10.2.0.0/33", NetworkRefusal::Malformed},
+        Case{"10.2.0.0/024", NetworkRefusal::Malformed},
+        Case{"10.2.0/24", NetworkRefusal::Malformed},
+        Case{"010.2.0.0/24", NetworkRefusal::Malformed},
+        Case{"board.local/24", NetworkRefusal::Malformed},
+        Case{"10.2.0.5/24", NetworkRefusal::NotANetwork},
+        Case{"10.2.0.0/19", NetworkRefusal::TooWide}, Case{"10.2.0.0/4", NetworkRefusal::TooWide},
+        Case{"10.2.0.0/8", NetworkRefusal::TooWide},
+        Case{"0.0.0.0/24", NetworkRefusal::NotSearched},
+        Case{"127.0.0.0/24", NetworkRefusal::NotSearched},
+        Case{"224.0.0.0/24", NetworkRefusal::NotSearched},
+        Case{"255.255.255.255/32", NetworkRefusal::NotSearched}}) {
     SCOPED_TRACE(c.entry);
     const auto parsed = ParseNetwork(c.entry);
     ASSERT_FALSE(parsed);
@@ -65,6 +66,13 @@ TEST(NamedNetwork, AListSeparatedByCommasOrBlanksEachOnce) {
   const auto networks = ParseNetworks(" 10.2.0.0/24,10.3.0.0/24  10.2.0.0/24,\t192.168.9.0/28 ");
   ASSERT_TRUE(networks);
   EXPECT_EQ(NetworksText(*networks), "10.2.0.0/24, 10.3.0.0/24, 192.168.9.0/28");
+  // As a Chinese input method types them: the full-width comma, 、 and the ideographic space.
+  EXPECT_EQ(NetworksText(*ParseNetworks("10.2.0.0/24，10.3.0.0/24、10.4.0.0/24\u3000"
+                                        "10.5.0.0/24")),
+            "10.2.0.0/24, 10.3.0.0/24, 10.4.0.0/24, 10.5.0.0/24");
+  // A network within another is searched with it.
+  EXPECT_EQ(NetworksText(*ParseNetworks("10.2.1.0/24, 10.3.0.0/24, 10.2.0.0/20, 10.2.4.0/22")),
+            "10.2.0.0/20, 10.3.0.0/24");
   EXPECT_TRUE(ParseNetworks("")->empty());
   EXPECT_TRUE(ParseNetworks(" , ")->empty());
   // One bad entry refuses the whole list, naming that entry.

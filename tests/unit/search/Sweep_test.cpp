@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "search/SearchTargets.h"
 #include "tests/support/RecordingLink.h"
 
 namespace quorvane {
@@ -23,9 +24,9 @@ TEST(Sweep, BroadcastsFirstThenEveryHostPaced) {
     EXPECT_EQ(sent.text, "ss");
     targets.push_back(sent.ip);
   }
-  EXPECT_EQ(targets, (std::vector<std::string>{"10.2.0.3", "10.3.0.7", "10.2.0.1", "10.2.0.2",
-                                               "10.3.0.1", "10.3.0.2", "10.3.0.3", "10.3.0.4",
-                                               "10.3.0.5", "10.3.0.6"}));
+  EXPECT_EQ(targets,
+            (std::vector<std::string>{"10.2.0.3", "10.3.0.7", "10.2.0.1", "10.2.0.2", "10.3.0.1",
+                                      "10.3.0.2", "10.3.0.3", "10.3.0.4", "10.3.0.5", "10.3.0.6"}));
   // The last of ten datagrams at 1,000 a second leaves 9.47 ms after the first.
   EXPECT_EQ(sweep.DueNs(9), 9'473'684);
 }
@@ -41,6 +42,15 @@ TEST(Sweep, BroadcastOnlyAndThisMachinesOwnBroadcastsLeftOut) {
   for (const SweepDatagram& datagram : wide.Datagrams()) EXPECT_NE(datagram.address, own);
   EXPECT_EQ(wide.NetworkOf(own), 0);
   EXPECT_EQ(wide.Broadcasts(), std::vector<std::string>{"10.0.15.255"});
+  // This machine's networks as the search sees them: their broadcast and their own address.
+  const std::set<std::uint32_t> local =
+      LocalBroadcasts({{"eth0", true, false, {"10.0.1.255"}, {}, {"10.0.1.0"}}});
+  Sweep around(Networks("10.0.0.0/20"), false, 2000, local);
+  for (const SweepDatagram& datagram : around.Datagrams()) {
+    EXPECT_NE(DottedAddress(datagram.address), "10.0.1.0");
+    EXPECT_NE(DottedAddress(datagram.address), "10.0.1.255");
+  }
+  EXPECT_EQ(around.Datagrams().size(), 1u + 4094u - 2u);
 }
 
 TEST(Sweep, ADatagramTheLinkRefusesIsCounted) {
@@ -50,6 +60,20 @@ TEST(Sweep, ADatagramTheLinkRefusesIsCounted) {
   sweep.SendDue(link, 1'000'000'000);
   EXPECT_TRUE(sweep.Done());
   EXPECT_EQ(sweep.Unsent(), 2u);  // the two hosts; the broadcast went
+}
+
+// A stall of the caller does not turn into a burst: a hundredth of a second's worth at most,
+// then the pace again from there.
+TEST(Sweep, AfterAStallTheRestKeepsItsPace) {
+  Sweep sweep(Networks("10.2.0.0/24"), false, 1000);
+  RecordingLink link;
+  sweep.SendDue(link, 1'000'000'000);  // a second late: 255 were due
+  EXPECT_EQ(link.sent.size(), 10u);
+  EXPECT_EQ(sweep.NextDueNs(), 1'000'000'000 + sweep.DueNs(1));
+  sweep.SendDue(link, 1'000'000'000 + sweep.DueNs(1));
+  EXPECT_EQ(link.sent.size(), 11u);
+  sweep.SendDue(link, 1'000'000'000 + sweep.DueNs(5) + 1000);  // a microsecond for rounding
+  EXPECT_EQ(link.sent.size(), 15u);
 }
 
 }  // namespace

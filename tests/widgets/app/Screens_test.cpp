@@ -81,16 +81,30 @@ class Screens : public ScreenFixture {
   }
 
   BoardAccess Access() { return BoardAccess{screen->boards, link, person}; }
+
+  void ListTwelveAndSelectOne() {
+    for (int board = 1; board <= 12; ++board) {
+      Receive(QStringLiteral("IP,Board%1,127.0.0.%2,2.3,%3")
+                  .arg(board)
+                  .arg(board + 1)
+                  .arg(board % 5 == 0));
+    }
+    screen->devices.SelectRow(2);
+  }
 };
 
 TEST_F(Screens, MainWindowWithAListedBoardSelected) {
-  for (int board = 1; board <= 12; ++board) {
-    Receive(QStringLiteral("IP,Board%1,127.0.0.%2,2.3,%3")
-                .arg(board)
-                .arg(board + 1)
-                .arg(board % 5 == 0));
-  }
-  screen->devices.SelectRow(2);
+  ListTwelveAndSelectOne();
+  LooksAsBefore(W(), "main-window");
+}
+
+// The same theme applied as the style sheet it is (as a theme file someone changed is) looks as
+// the theme's own style draws it.
+TEST_F(Screens, MainWindowUnderTheThemeAsAStyleSheet) {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  GroupBoxFrameStyle::InstallIfFusion();
+  qApp->setStyleSheet(ThemeSetup::CarriedTheme());
+  ListTwelveAndSelectOne();
   LooksAsBefore(W(), "main-window");
 }
 

@@ -161,7 +161,6 @@ TEST_F(Theme, BoxesWearTheWindowsColoursAndADisabledAddressBoxLooksDisabled) {
   EXPECT_EQ(fieldColour(false).name(), QColor(0xe9, 0xed, 0xf2).name());
 }
 
-
 // The states a screenshot does not show: a pressed and a disabled button look the same drawn by
 // the theme's style as by the theme's style sheet.
 TEST_F(Theme, ButtonStatesLookAsUnderTheStyleSheet) {

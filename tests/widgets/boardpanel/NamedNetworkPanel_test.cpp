@@ -30,7 +30,8 @@ TEST_F(NamedNetworks, AnEntryThatCannotBeSearchedIsRefusedNamingItAndNothingIsSe
     const char* box;
     const char* said;
   } cases[] = {
-      {"10.2.0.0/24, 10.3.0.9/24", "网段“10.3.0.9/24”不是网段的地址，是否应为 10.3.0.0/24？"},
+      {"10.2.0.0/24, 10.3.0.9/24",
+       "网段“10.3.0.9/24”的地址不是网段的起始地址（主机位应全为 0），是否应为 10.3.0.0/24？"},
       {"10.2.0.0/16", "网段“10.2.0.0/16”太大：一次最多搜索 /20（4096 个地址）的网段。"},
       {"10.2.0.0", "网段“10.2.0.0”的写法不对，请按 10.2.0.0/24 这样的格式填写。"},
       {"224.0.0.0/24", "网段“224.0.0.0/24”不能搜索：回环、组播和保留地址段里没有设备。"},
@@ -43,7 +44,7 @@ TEST_F(NamedNetworks, AnEntryThatCannotBeSearchedIsRefusedNamingItAndNothingIsSe
     ASSERT_EQ(person.boxes.size(), 1u);
     EXPECT_EQ(person.boxes[0].text, QString::fromUtf8(c.said));
     EXPECT_TRUE(link.sent.empty());
-    EXPECT_EQ(W().超级列表框1->RowCount(), 1);  // the list as it was
+    EXPECT_EQ(W().超级列表框1->RowCount(), 1);                    // the list as it was
     EXPECT_EQ(W().网段编辑框->text(), QString::fromUtf8(c.box));  // left for mending
   }
   EXPECT_FALSE(QFile::exists(SearchSettingsPath()));
@@ -84,9 +85,10 @@ TEST_F(NamedNetworks, ANamedNetworkThatNothingAnsweredFromIsNamedWithTheGateway)
   ASSERT_TRUE(QTest::qWaitFor([&] { return !person.boxes.empty(); },
                               NamedNetworkPanel::kAnswerWaitMs + 3000));
   ASSERT_EQ(person.boxes.size(), 1u);
-  EXPECT_EQ(person.boxes[0].text,
-            QStringLiteral("在网段 10.3.0.0/30 中没有找到设备。\r\n\r\n设备在路由器后面时，请检查设备的"
-                           "网关设置：网关应为该网段路由器的地址。"));
+  EXPECT_EQ(
+      person.boxes[0].text,
+      QStringLiteral("在网段 10.3.0.0/30 中没有找到设备。\r\n\r\n设备在路由器后面时，请检查设备的"
+                     "网关设置：网关应为该网段路由器的地址。"));
 }
 
 // Where this machine cannot send to a named network at all, that is what is said.

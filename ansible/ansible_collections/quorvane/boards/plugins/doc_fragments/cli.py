@@ -33,6 +33,13 @@ options:
     description:
       - With I(networks), the most datagrams a second their search sends; by default 2000.
     type: int
+  networks_only:
+    description:
+      - With I(networks), search those networks only, not the host's own. Without it, boards on
+        the host's own networks are found too, and a task with I(all) writes or backs them up
+        as well.
+    type: bool
+    default: false
   timeout:
     description: How long to wait for each board's answer, in seconds (asked 3 times).
     type: float

@@ -19,6 +19,7 @@ COMMON_OPTIONS = dict(
     cli=dict(type="path"),
     interface=dict(type="str"),
     networks=dict(type="list", elements="str"),
+    networks_only=dict(type="bool", default=False),
     rate=dict(type="int"),
     port_wait=dict(type="int", default=300),
     timeout=dict(type="float", default=1),
@@ -34,7 +35,7 @@ def cli_path(module):
 
 def search_args(params):
     """The options that say where a search goes: the interface, and the networks behind a router
-    with their pace."""
+    with their pace (and, with networks_only, nothing else)."""
     args = []
     if params.get("interface"):
         args += ["--interface", params["interface"]]
@@ -42,6 +43,8 @@ def search_args(params):
         args += ["--network", network]
     if params.get("networks") and params.get("rate"):
         args += ["--rate", str(params["rate"])]
+    if params.get("networks") and params.get("networks_only"):
+        args.append("--networks-only")
     return args
 
 
