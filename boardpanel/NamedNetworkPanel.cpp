@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 
 #include "files/WholeFile.h"
 
@@ -70,11 +69,7 @@ bool NamedNetworkPanel::Prepare() {
 }
 
 std::vector<std::string> NamedNetworkPanel::Broadcasts() const {
-  std::vector<std::string> broadcasts;
-  for (const NamedNetwork& network : networks_) {
-    if (network.HasBroadcast()) broadcasts.push_back(DottedAddress(network.Broadcast()));
-  }
-  return broadcasts;
+  return NetworkBroadcasts(networks_);
 }
 
 bool NamedNetworkPanel::StartSweep() {
@@ -98,12 +93,8 @@ void NamedNetworkPanel::Remember() {
 
 void NamedNetworkPanel::SayWhatWasNotFound() {
   QStringList silent;
-  for (size_t n = 0; n < networks_.size(); ++n) {
-    const auto& boards = boards_.Boards();
-    const bool heard = std::any_of(boards.begin(), boards.end(), [n](const ListedBoard& board) {
-      return board.network == static_cast<int>(n);
-    });
-    if (!heard) silent << QString::fromStdString(networks_[n].Text());
+  for (size_t n : boards_.UnheardNamedNetworks()) {
+    silent << QString::fromStdString(networks_[n].Text());
   }
   if (silent.isEmpty()) return;
   person_.ShowMessage(

@@ -36,6 +36,8 @@ class NamedNetworkPanel : public QObject {
   std::vector<std::string> Broadcasts() const;
   // Sends their search, after the local one; true when there was one to send.
   bool StartSweep();
+  // While a sweep goes out or its answers are waited for; after it, nothing more is said.
+  bool AwaitingAnswers() const { return sweep_.Running() || answersTimer_.isActive(); }
 
   // The answers of a named network are waited for this long after its last datagram left.
   static constexpr int kAnswerWaitMs = 2000;

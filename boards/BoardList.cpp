@@ -14,10 +14,19 @@ bool CanBeABoardAddress(std::string_view ip, const std::vector<std::string>& sea
 int BoardList::NamedNetworkOf(std::string_view ip) const {
   std::uint32_t address = 0;
   if (named_.empty() || !ParseDottedAddress(ip, address)) return -1;
-  for (size_t n = 0; n < named_.size(); ++n) {
-    if (named_[n].Contains(address)) return static_cast<int>(n);
+  return NetworkIndexOf(named_, address);
+}
+
+std::vector<size_t> BoardList::UnheardNamedNetworks() const {
+  std::vector<bool> heard(named_.size(), false);
+  for (const ListedBoard& board : boards_) {
+    if (board.network >= 0) heard[static_cast<size_t>(board.network)] = true;
   }
-  return -1;
+  std::vector<size_t> unheard;
+  for (size_t n = 0; n < named_.size(); ++n) {
+    if (!heard[n]) unheard.push_back(n);
+  }
+  return unheard;
 }
 
 std::string BoardList::NetworkTextOf(const ListedBoard& board) const {
@@ -27,11 +36,12 @@ std::string BoardList::NetworkTextOf(const ListedBoard& board) const {
 
 BoardList::Outcome BoardList::Add(const SearchAnswer& answer, std::string interfaceName) {
   if (!CanBeABoardAddress(answer.ip, searchedBroadcasts_)) return Outcome::NotABoard;
-  const int network = NamedNetworkOf(answer.ip);
-  if (network >= 0) {
-    std::uint32_t address = 0;
-    ParseDottedAddress(answer.ip, address);
-    if (!named_[static_cast<size_t>(network)].IsHost(address)) return Outcome::NotABoard;
+  std::uint32_t address = 0;
+  const int network = named_.empty() || !ParseDottedAddress(answer.ip, address)
+                          ? -1
+                          : NetworkIndexOf(named_, address);
+  if (network >= 0 && !named_[static_cast<size_t>(network)].IsHost(address)) {
+    return Outcome::NotABoard;
   }
   if (const auto known = rowByAddress_.find(answer.ip); known != rowByAddress_.end()) {
     boards_[static_cast<size_t>(known->second)].answer = answer;

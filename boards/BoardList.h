@@ -69,6 +69,8 @@ class BoardList : public SelectedBoard {
   const std::vector<NamedNetwork>& NamedNetworks() const { return named_; }
   // The named network an address lies in, or -1.
   int NamedNetworkOf(std::string_view ip) const;
+  // The named networks no listed board came from, as indexes into NamedNetworks().
+  std::vector<size_t> UnheardNamedNetworks() const;
   // "10.2.0.0/24" for a board of a named network; empty for this machine's own networks.
   std::string NetworkTextOf(const ListedBoard& board) const;
 

@@ -137,16 +137,10 @@ Step<BoardList> SearchBoards(const SearchPlan& plan, DeviceLink& link, Console& 
                     .arg(named));
   }
   // A named network that nothing answered from: most often the boards' gateway.
-  for (size_t n = 0; n < plan.networks.size(); ++n) {
-    const auto& boards = result.boards.Boards();
-    const bool heard = std::any_of(boards.begin(), boards.end(), [n](const ListedBoard& board) {
-      return board.network == static_cast<int>(n);
-    });
-    if (!heard) {
-      console.Err(QStringLiteral("no board answered from %1: a board behind a router answers "
-                                 "only when its gateway is set to that router")
-                      .arg(QString::fromStdString(plan.networks[n].Text())));
-    }
+  for (size_t n : result.boards.UnheardNamedNetworks()) {
+    console.Err(QStringLiteral("no board answered from %1: a board behind a router answers only "
+                               "when its gateway is set to that router")
+                    .arg(QString::fromStdString(plan.networks[n].Text())));
   }
   for (const SearchTarget& target : result.unsent) {
     console.Err(QStringLiteral("could not send the search to %1 (%2)")

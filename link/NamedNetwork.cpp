@@ -144,6 +144,21 @@ Result<std::vector<NamedNetwork>, RefusedNetwork> ParseNetworks(std::string_view
   return result;
 }
 
+int NetworkIndexOf(const std::vector<NamedNetwork>& networks, std::uint32_t address) {
+  for (size_t n = 0; n < networks.size(); ++n) {
+    if (networks[n].Contains(address)) return static_cast<int>(n);
+  }
+  return -1;
+}
+
+std::vector<std::string> NetworkBroadcasts(const std::vector<NamedNetwork>& networks) {
+  std::vector<std::string> broadcasts;
+  for (const NamedNetwork& network : networks) {
+    if (network.HasBroadcast()) broadcasts.push_back(DottedAddress(network.Broadcast()));
+  }
+  return broadcasts;
+}
+
 std::string NetworksText(const std::vector<NamedNetwork>& networks) {
   std::string text;
   for (const NamedNetwork& network : networks) {

@@ -58,6 +58,11 @@ Result<NamedNetwork, RefusedNetwork> ParseNetwork(std::string_view text);
 // refused entry refuses the whole text. An empty text names no network.
 Result<std::vector<NamedNetwork>, RefusedNetwork> ParseNetworks(std::string_view text);
 
+// The one of the networks an address lies in, or -1.
+int NetworkIndexOf(const std::vector<NamedNetwork>& networks, std::uint32_t address);
+// The networks' broadcast addresses, dotted: an answer naming one is no board's.
+std::vector<std::string> NetworkBroadcasts(const std::vector<NamedNetwork>& networks);
+
 // The networks as the box shows them: "10.2.0.0/24, 10.3.0.0/24".
 std::string NetworksText(const std::vector<NamedNetwork>& networks);
 

@@ -45,19 +45,8 @@ void Sweep::SendDue(CommandLink& link, std::int64_t elapsedNs) {
   }
 }
 
-int Sweep::NetworkOf(std::uint32_t address) const {
-  for (size_t n = 0; n < networks_.size(); ++n) {
-    if (networks_[n].Contains(address)) return static_cast<int>(n);
-  }
-  return -1;
-}
+int Sweep::NetworkOf(std::uint32_t address) const { return NetworkIndexOf(networks_, address); }
 
-std::vector<std::string> Sweep::Broadcasts() const {
-  std::vector<std::string> broadcasts;
-  for (const NamedNetwork& network : networks_) {
-    if (network.HasBroadcast()) broadcasts.push_back(DottedAddress(network.Broadcast()));
-  }
-  return broadcasts;
-}
+std::vector<std::string> Sweep::Broadcasts() const { return NetworkBroadcasts(networks_); }
 
 }  // namespace quorvane

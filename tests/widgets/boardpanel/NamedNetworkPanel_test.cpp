@@ -100,7 +100,8 @@ TEST_F(NamedNetworks, ANetworkThisMachineCannotSendToIsSaidSo) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !person.boxes.empty(); }, 2000));
   EXPECT_EQ(person.boxes[0].text,
             QStringLiteral("无法向网段 10.2.0.0/30 发送搜索。\r\n\r\n请检查本机到该网段的路由。"));
-  QTest::qWait(NamedNetworkPanel::kAnswerWaitMs + 200);  // and no word of the gateway after it
+  // Nothing is waited for after it, so no word of the gateway can follow.
+  EXPECT_FALSE(screen->networks.AwaitingAnswers());
   EXPECT_EQ(person.boxes.size(), 1u);
 }
 
