@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "help/NotesAddress.h"
+#include "settingsjson/SettingsJson.h"
 
 namespace quorvane {
 
@@ -61,6 +62,13 @@ HelpControls HelpControlsOf(MainWindow& w) {
   return c;
 }
 
+QJsonObject FormValues(const SettingsForm& form) {
+  const auto record = EncodeParameterRecord(form.ReadParameters());
+  if (!record) return {};
+  const std::optional<DecodedParameters> decoded = DecodeParameterRecord(*record);
+  return decoded ? JsonOfRecord(*decoded) : QJsonObject();
+}
+
 std::string DefaultNotesUrl() { return NotesRequestUrl(QString::fromUtf8(kConfiguredNotesUrl)); }
 
 MainScreen::MainScreen(const ScreenServices& s)
@@ -89,6 +97,7 @@ MainScreen::MainScreen(const ScreenServices& s)
       writer(*window.确认保存按钮, form, boards, s.link, s.person),
       maintenance(BoardAccess{boards, s.link, s.person}),
       maintenanceAnswers(boards, s.link, s.person, [this] { maintenance.OpenProhibitWindow(); }),
+      batch(BatchServices{s.batchLink, s.person, s.clock}),
       mqtt(MqttControlsOf(window), boards, s.person, s.clock, TemplateFile(s.templatePath)),
       httpGet(HttpGetControls{window.get编辑框, window.GET请求按钮1, window.返回内容标签,
                               window.GET请求按钮},
@@ -98,7 +107,13 @@ MainScreen::MainScreen(const ScreenServices& s)
   form.AttachReactions(replies);
   maintenanceAnswers.AttachReactions(replies);
   devices.SetFormReset([this] { form.ClearSettingsForm(); });
-  devices.SetPopupRequest([this](const QPoint& at) { maintenance.Popup(at); });
+  devices.SetPopupRequest([this](const QPoint& at) {
+    if (devices.SelectedCount() > 1) {
+      batch.Popup(at, devices.SelectedBoards(), FormValues(form));
+    } else {
+      maintenance.Popup(at);
+    }
+  });
   QObject::connect(window.退出按钮, &QPushButton::clicked, [this] { exitProcess(); });
 }
 
@@ -111,8 +126,11 @@ void MainScreen::Listen(DeviceLink& link) {
 }
 
 void MainScreen::HandleDatagram(const QByteArray& bytes, const QString& sender) const {
-  replies.HandleReply(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                      sender.toStdString());
+  const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+  const std::string from = sender.toStdString();
+  // A batch's boards answer the batch alone; their search answers still fill the list.
+  if (batch.Claims(from) && ClassifyReply(TextOfDatagram(text)) != ReplyKind::SearchAnswer) return;
+  replies.HandleReply(text, from);
 }
 
 }  // namespace quorvane

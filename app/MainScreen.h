@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <functional>
 
+#include "batch/BatchSession.h"
 #include "boardpanel/BoardListPanel.h"
 #include "boardpanel/NamedNetworkPanel.h"
 #include "boards/BoardList.h"
@@ -44,6 +45,9 @@ struct ScreenServices {
     return std::vector<NetworkInterface>();
   };
   QString searchSettingsPath{};  // where the 网段 box is remembered; empty: nowhere
+  // The endpoint the work on several selected boards shares; null where there is none (widget
+  // tests' recording link): then such work says it could not send.
+  DeviceLink* batchLink = nullptr;
 };
 
 class MainScreen {
@@ -67,6 +71,7 @@ class MainScreen {
   SettingsWriter writer;
   MaintenanceMenu maintenance;
   MaintenanceAnswers maintenanceAnswers;
+  BatchSession batch;
   MqttTools mqtt;
   HttpGetPanel httpGet;
   HelpLinks help;
@@ -76,5 +81,7 @@ class MainScreen {
 SettingsControls SettingsControlsOf(MainWindow& window);
 MqttControls MqttControlsOf(MainWindow& window);
 HelpControls HelpControlsOf(MainWindow& window);
+// The settings the form shows, as a settings file names them: what 批量写入 offers.
+QJsonObject FormValues(const SettingsForm& form);
 
 }  // namespace quorvane

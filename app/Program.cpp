@@ -15,7 +15,8 @@ Program::Program(const QString& templatePath, const QString& searchSettingsPath)
               .clock = clock,
               .templatePath = templatePath,
               .interfaces = SystemInterfaces,
-              .searchSettingsPath = searchSettingsPath}) {
+              .searchSettingsPath = searchSettingsPath,
+              .batchLink = &数据报1}) {
   person.SetParentWindow(&screen.window);
   screen.Listen(数据报1);
 }

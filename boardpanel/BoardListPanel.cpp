@@ -75,6 +75,14 @@ void BoardListPanel::ReadSelectedDevice() {
                      "注：2x以上版本和1x的部分指令有少许修改，如果不确认是否要升级的建议不用升级"));
 }
 
+std::vector<ListedBoard> BoardListPanel::SelectedBoards() const {
+  std::vector<ListedBoard> chosen;
+  for (const int row : list_.SelectedRows()) {
+    if (row < boards_.Count()) chosen.push_back(boards_.Boards()[static_cast<size_t>(row)]);
+  }
+  return chosen;
+}
+
 void BoardListPanel::BoardsCleared(RetiredBoards&& retired) {
   // A row holds nothing of its own: dropping thousands takes little.
   model_.Empty();
@@ -111,7 +119,8 @@ void BoardListPanel::BoardChanged(int row) { model_.BoardChanged(row); }
 
 void BoardListPanel::SelectionChanged(int row) {
   if (row >= model_.rowCount()) ShowHeldRows();
-  if (list_.SelectedRow() == row) return;
+  // The list's own change coming back, or a row of several selected: the selection stays.
+  if (list_.SelectedRow() == row || list_.IsRowSelected(row)) return;
   if (row < 0) {
     list_.clearSelection();
   } else {
@@ -120,7 +129,7 @@ void BoardListPanel::SelectionChanged(int row) {
 }
 
 void BoardListPanel::OnRightClick(const QPoint& globalPos) {
-  if (SelectedRow() >= 0 && popup_) popup_(globalPos);
+  if ((SelectedRow() >= 0 || SelectedCount() > 1) && popup_) popup_(globalPos);
 }
 
 }  // namespace quorvane

@@ -37,7 +37,8 @@ class BoardListPanel : public QObject, private BoardListListener {
 
   // Run after every successful search, once the list is empty (the settings form clears).
   void SetFormReset(std::function<void()> reset) { formReset_ = std::move(reset); }
-  // Run on a right click while a row is selected, with the pointer's screen position.
+  // Run on a right click while a row is selected (or several), with the pointer's screen
+  // position.
   void SetPopupRequest(std::function<void(const QPoint&)> popup) { popup_ = std::move(popup); }
 
   void FindDevices();
@@ -61,6 +62,9 @@ class BoardListPanel : public QObject, private BoardListListener {
   int SelectedRow() const { return boards_.SelectedRow(); }
   int RowCount() const { return boards_.Count(); }
   void SelectRow(int row) { boards_.Select(row); }
+  // The rows selected (several with Ctrl, Shift or Ctrl+A), as the list holds them now.
+  std::vector<ListedBoard> SelectedBoards() const;
+  int SelectedCount() const { return static_cast<int>(list_.SelectedRows().size()); }
 
  private:
   void BoardsCleared(RetiredBoards&& retired) override;

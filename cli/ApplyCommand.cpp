@@ -5,19 +5,19 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ConsoleNotes.h"
 #include "cli/Progress.h"
 #include "cli/Report.h"
 #include "cli/Searching.h"
-#include "cli/SettingsText.h"
 #include "cli/Terminal.h"
-#include "conversation/BoardIdentity.h"
-#include "conversation/SettingsReader.h"
 #include "conversation/SharedLink.h"
+#include "fleet/ApplyBoard.h"
 #include "link/SearchAnswer.h"
 #include "search/AddressList.h"
 #include "settingsjson/SettingsDiff.h"
 #include "settingsjson/SettingsFile.h"
 #include "settingsjson/SettingsJson.h"
+#include "settingsjson/SettingsText.h"
 #include "text/GbkText.h"
 #include "text/PrintableText.h"
 
@@ -25,204 +25,13 @@ namespace quorvane {
 
 namespace {
 
-struct Target {
-  std::string ip;
-  std::string id;  // from the search; empty for an address given by hand
-  bool readable = true;
-  // The ID a restored backup was taken from: the board at ip is asked for its own first.
-  std::optional<std::string> expectedId;
-  // Refused when the IDs differ (or the board cannot say), unless the operator named the address.
-  bool identityRequired = false;
-  std::string network{};  // the named network the search found it in, if any
-};
+using Target = ApplyTarget;
 
-struct ApplyChoices {
+struct ApplyChoicesAsked {
   bool dryRun = false;
   bool yes = false;
   Patience patience = kReadPatience;
 };
-
-// A board's lines, said together when it is done, so that boards asked at once never mix
-// their lines.
-class BoardLines {
- public:
-  explicit BoardLines(Console& console) : console_(console) {}
-  ~BoardLines() { Flush(); }
-  void Out(const QString& line) { lines_ << line; }
-  // A failure: the board's lines are then trouble, shown even under --quiet.
-  void Trouble(const QString& line) {
-    trouble_ = true;
-    lines_ << line;
-  }
-  void Flush() {
-    if (lines_.isEmpty()) return;
-    trouble_ ? console_.Trouble(lines_.join(u'\n')) : console_.Out(lines_.join(u'\n'));
-    lines_.clear();
-  }
-
- private:
-  Console& console_;
-  QStringList lines_;
-  bool trouble_ = false;
-};
-
-QString QuotedId(const std::string& idGbk) { return u'"' + PrintableText(FromGbk(idGbk)) + u'"'; }
-
-// How a board's run ends before anything is written to it, and why.
-struct LeftAlone {
-  BoardStatus status;
-  QString why;
-};
-
-// A backup goes back only to the board it was taken from: the board now at the address is asked
-// its ID. When it is another board (addresses change), nothing is written unless the operator
-// named the address; then it is said.
-Result<void, LeftAlone> CheckIdentity(BoardChannel& channel, const Target& target,
-                                      Patience patience, BoardReport& report, BoardLines& console) {
-  const auto id = ReadBoardId(channel, target.ip, patience);
-  if (!id) {
-    if (!target.identityRequired) return {};  // the read that follows says the rest
-    return Failed(LeftAlone{BoardStatus::NoAnswer,
-                            id.Error() + QStringLiteral(", so it could not be told whose backup "
-                                                        "this is; nothing was written")});
-  }
-  report.idGbk = *id;
-  if (*id == *target.expectedId) return {};
-  const QString address = QString::fromStdString(target.ip);
-  if (target.identityRequired) {
-    return Failed(LeftAlone{
-        BoardStatus::Refused,
-        QStringLiteral("the board at %1 is %2, not %3 whose backup this is; nothing was written "
-                       "(give --to %1 to write there anyway)")
-            .arg(address, QuotedId(*id), QuotedId(*target.expectedId))});
-  }
-  const QString warning =
-      QStringLiteral("the board at %1 is %2, the backup is of %3; writing to it as --to says")
-          .arg(address, QuotedId(*id), QuotedId(*target.expectedId));
-  console.Trouble(address + QStringLiteral(": ") + warning);
-  report.more.insert(QStringLiteral("warning"), warning);
-  return {};
-}
-
-// The record a board is sent: what it holds with the wanted settings laid over, as the window's
-// own checks accept it, and the settings that record stands for; else why it is refused.
-struct RecordToWrite {
-  std::string record;
-  QJsonObject written;
-};
-
-Result<RecordToWrite, QString> RecordFor(const DecodedParameters& held, const QJsonObject& wanted) {
-  const DecodedParameters merged = Overlay(held, wanted);
-  // The window's own checks, in its order and with its messages.
-  if (const Result<void, CheckFailure> checked = CheckSettings(SnapshotOf(merged)); !checked) {
-    return Failed(QStringLiteral("refused: ") + checked.Error().message);
-  }
-  const auto record = EncodeParameterRecord(ParametersOf(merged));
-  if (!record) return Failed(QStringLiteral("refused: ") + RecordRefusalMessage(record.Error()));
-  const QJsonObject written = JsonOfRecord(*DecodeParameterRecord(*record));
-  if (const QStringList dropped = UncarriedFields(wanted, written); !dropped.isEmpty()) {
-    return Failed(QStringLiteral("refused: the settings of work mode %1 do not carry %2; nothing "
-                                 "was written")
-                      .arg(written.value(QStringLiteral("workMode")).toString(),
-                           dropped.join(QStringLiteral(", "))));
-  }
-  return RecordToWrite{*record, written};
-}
-
-// Sends the record, waits for the board to restart and answer, and compares what it holds
-// with what was written.
-void WriteAndVerify(BoardChannel& channel, const Target& target, const RecordToWrite& write,
-                    BoardReport& report, BoardLines& console, Console& terminal) {
-  const QString label = BoardLabel(target.ip, target.id);
-  const auto fail = [&](const QString& why) {
-    report.status = BoardStatus::Failed;
-    report.error = why;
-    console.Trouble(label + QStringLiteral(": failed: ") + why);
-  };
-  if (channel.Contradicted(target.ip)) return fail(TwoAnswersMessage(target.ip));
-  if (!channel.Tell(target.ip, write.record)) {
-    return fail(QStringLiteral("the record could not be sent"));
-  }
-  if (!terminal.Quiet()) {
-    terminal.Err(label + QStringLiteral(": written; waiting for it to restart and answer ..."));
-  }
-  const ReadResult back =
-      ReadAfterRestart(channel, target.ip, kRestartLimitMs, [&](const DecodedParameters& held) {
-        return DiffSettings(write.written, JsonOfRecord(held)).empty();
-      });
-  if (!back) return fail(back.Error());
-  const std::vector<FieldChange> differing = DiffSettings(write.written, JsonOfRecord(*back));
-  if (!differing.empty()) {
-    console.Trouble(label + QStringLiteral(": failed: what it holds now differs from what was "
-                                           "written (written -> read back):"));
-    for (const QString& line : ChangeLines(differing)) console.Out(QStringLiteral("  ") + line);
-    report.diff = differing;
-    report.status = BoardStatus::Failed;
-    report.error = QStringLiteral("what it holds now differs from what was written");
-    return;
-  }
-  console.Out(label + QStringLiteral(": changed and verified"));
-  report.status = BoardStatus::Changed;
-}
-
-BoardReport ApplyToBoard(BoardChannel& channel, const Target& target, const QJsonObject& wanted,
-                         ApplyChoices choices, Console& terminal) {
-  BoardLines console(terminal);
-  const QString label = BoardLabel(target.ip, target.id);
-  BoardReport report;
-  report.address = target.ip;
-  report.idGbk = target.id;
-  report.network = target.network;
-  auto end = [&](BoardStatus status, const QString& why = {}) {
-    report.status = status;
-    report.error = why;
-    if (!why.isEmpty()) console.Trouble(label + QStringLiteral(": failed: ") + why);
-    return report;
-  };
-  // Not a failure: no run could do it, and a site's run must not fail on it every time.
-  if (!target.readable) {
-    report.status = BoardStatus::Skipped;
-    report.error =
-        QStringLiteral("firmware below 2.0; its settings cannot be read, so nothing was written");
-    console.Out(label + QStringLiteral(": skipped: ") + report.error);
-    return report;
-  }
-  if (target.expectedId) {
-    const Result<void, LeftAlone> same =
-        CheckIdentity(channel, target, choices.patience, report, console);
-    if (!same) return end(same.Error().status, same.Error().why);
-  }
-  const ReadResult read = ReadSettings(channel, target.ip, choices.patience);
-  if (!read) return end(BoardStatus::NoAnswer, read.Error());
-  // Another record from the same address, before anything is decided on the first one.
-  if (channel.Contradicted(target.ip))
-    return end(BoardStatus::Failed, TwoAnswersMessage(target.ip));
-  const QJsonObject current = JsonOfRecord(*read);
-  if (HoldsAll(current, wanted)) {
-    console.Out(label + QStringLiteral(": unchanged"));
-    return end(BoardStatus::Unchanged);
-  }
-  const Result<RecordToWrite, QString> write = RecordFor(*read, wanted);
-  if (!write) return end(BoardStatus::Refused, write.Error());
-  report.diff = DiffSettings(current, write->written);
-  if (report.diff.empty()) {
-    console.Out(label + QStringLiteral(": unchanged"));
-    return end(BoardStatus::Unchanged);
-  }
-  console.Out(label + QStringLiteral(": %1 field(s) differ").arg(report.diff.size()));
-  for (const QString& line : ChangeLines(report.diff)) console.Out(QStringLiteral("  ") + line);
-  if (choices.dryRun) return end(BoardStatus::WouldChange);
-  console.Flush();  // the differences before the question
-  if (!choices.yes &&
-      !terminal.Confirm(QStringLiteral("Write these settings to ") + label + u'?')) {
-    console.Out(label + QStringLiteral(": not written (not confirmed)"));
-    report.status = BoardStatus::Refused;
-    report.error = QStringLiteral("not confirmed at the terminal; nothing was written");
-    return report;
-  }
-  WriteAndVerify(channel, target, *write, report, console, terminal);
-  return report;
-}
 
 QList<QCommandLineOption> ApplyOptions() {
   return {{QStringLiteral("to"),
@@ -283,7 +92,7 @@ Step<std::vector<Target>> AddressTargets(const QCommandLineParser& parser, Conso
 struct Request {
   SettingsFile file;
   std::vector<Target> targets;
-  ApplyChoices choices;
+  ApplyChoicesAsked choices;
 };
 
 Step<Request> RequestOf(const QCommandLineParser& parser, Console& console) {
@@ -311,7 +120,7 @@ Step<Request> RequestOf(const QCommandLineParser& parser, Console& console) {
 
 // Nobody can answer the question for each board on a pipe, a file or a closed input: refuse
 // rather than take the silence for a no (or a yes).
-Step<void> CanAskOrNeedNot(ApplyChoices choices, const QString& command, Console& console) {
+Step<void> CanAskOrNeedNot(ApplyChoicesAsked choices, const QString& command, Console& console) {
   if (choices.dryRun || choices.yes) return {};
   // A question asked without the differences it is about is no question.
   if (console.Quiet()) {
@@ -331,14 +140,16 @@ Step<void> CanAskOrNeedNot(ApplyChoices choices, const QString& command, Console
 // Each board's result is a line of its own already, so the redrawn progress line would only
 // be torn by them: apply shows progress with --verbose alone.
 int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJsonObject& wanted,
-               ApplyChoices choices, Progress::Detail detail, Console& console) {
+               ApplyChoicesAsked choices, Progress::Detail detail, Console& console) {
   std::vector<BoardReport> reports(targets.size());
   Progress progress(targets.size(),
                     detail == Progress::Detail::EveryBoard ? detail : Progress::Detail::None,
                     console);
   const auto applyTo = [&](BoardChannel& channel, size_t i) {
     progress.Started(BoardLabel(targets[i].ip, targets[i].id));
-    reports[i] = ApplyToBoard(channel, targets[i], wanted, choices, console);
+    ConsoleNotes notes(console, choices.yes);
+    reports[i] =
+        ApplyToBoard(channel, targets[i], wanted, {choices.dryRun, choices.patience}, notes);
   };
   if (choices.yes || choices.dryRun) {
     // Nobody is asked: up to kFleetWidth boards at once, each read, written and verified.

@@ -10,12 +10,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ConsoleNotes.h"
 #include "cli/Progress.h"
 #include "cli/Report.h"
 #include "cli/Searching.h"
-#include "conversation/SettingsReader.h"
 #include "conversation/SharedLink.h"
-#include "files/WholeFile.h"
+#include "fleet/BackupBoards.h"
 #include "settingsjson/BoardJson.h"
 #include "settingsjson/SettingsFile.h"
 #include "settingsjson/SettingsJson.h"
@@ -24,17 +24,6 @@
 namespace quorvane {
 
 namespace {
-
-// Owner-only, as they hold MQTT passwords and keys; a link planted at a file's name is
-// replaced, never written through.
-Step<void> WriteWhole(const QString& path, const QByteArray& bytes, Console& console, Sync sync) {
-  const Result<void, QString> written =
-      WriteFileWhole(path, bytes, {.sync = sync, .ownerOnly = true, .replaceLink = true});
-  if (written) return {};
-  console.Err(
-      QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), written.Error()));
-  return Failed(int{kFailed});
-}
 
 // A folder the user named: it may exist already, and its files are replaced board by board.
 Step<QString> MadeChosenFolder(const QString& path, Console& console) {
@@ -62,165 +51,6 @@ Step<QString> MadeBackupFolder(const QCommandLineParser& parser, const Clock& cl
   return parser.isSet(QStringLiteral("out"))
              ? MadeChosenFolder(parser.value(QStringLiteral("out")), console)
              : MadeNewFolder(BackupFolderName(clock.Now()), console);
-}
-
-// Each board's file name, given in the order of the boards' addresses: two boards of one ID get
-// the same names run after run, whichever answered first, so that a backup into the folder of
-// the last one never writes one board's settings over the other's file.
-std::vector<QString> FileNames(const std::vector<ListedBoard>& boards) {
-  std::vector<size_t> order(boards.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  const auto address = [&](size_t i) {
-    return QHostAddress(QString::fromStdString(boards[i].answer.ip)).toIPv4Address();
-  };
-  std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return address(a) < address(b); });
-  std::set<QString> taken;
-  std::vector<QString> names(boards.size());
-  for (const size_t i : order) {
-    names[i] = BackupFileName(FromGbk(boards[i].answer.id),
-                              QString::fromStdString(boards[i].answer.ip), taken);
-  }
-  return names;
-}
-
-// Whether path already is the file a backup would write: then it is left alone, so that a
-// second backup of unchanged boards changes nothing. A link, or a file others may read, is not.
-bool Holds(const QString& path, const QByteArray& bytes) {
-  return HoldsWhole(path, bytes, {.ownerOnly = true});
-}
-
-// What became of one board: read, then saved as path (whole, the disk waited for later) unless
-// the file already holds it or the run is a dry run.
-struct BackedUp {
-  BoardReport report;
-  bool unwritten = false;  // its file could not be written: the backup as a whole failed
-};
-
-BackedUp BackUpBoard(const ListedBoard& board, const QString& path, SharedLink& shared,
-                     Patience patience, bool dryRun, Console& console) {
-  BoardReport report;
-  report.address = board.answer.ip;
-  report.idGbk = board.answer.id;
-  if (!SupportsParameterRead(board.answer.version)) {
-    report.status = BoardStatus::OldFirmware;
-    report.error = QStringLiteral("firmware below 2.0; its settings cannot be read");
-    return {report};
-  }
-  BoardChannel channel(shared);
-  const ReadResult read = ReadSettings(channel, board.answer.ip, patience);
-  if (!read) {
-    report.status = BoardStatus::NoAnswer;
-    report.error = read.Error();
-    return {report};
-  }
-  if (channel.Contradicted(board.answer.ip)) {
-    report.status = BoardStatus::Failed;
-    report.error = TwoAnswersMessage(board.answer.ip);
-    console.Err(BoardLabel(board.answer.ip, board.answer.id) + QStringLiteral(": ") + report.error +
-                QStringLiteral("; nothing was saved for it"));
-    return {report};
-  }
-  const QJsonObject settings = JsonOfRecord(*read);
-  const QByteArray text = SettingsFileText(BoardJson(board), settings);
-  const bool same = Holds(path, text);
-  report.more.insert(QStringLiteral("file"), QFileInfo(path).fileName());
-  // Kept byte for byte, but the write checks would refuse to send it back as it is.
-  const Result<void, QString> checked = CheckWanted(settings);
-  if (!checked) report.error = QStringLiteral("cannot be restored as it is: ") + checked.Error();
-  if (dryRun) {
-    report.status = same ? BoardStatus::Unchanged : BoardStatus::WouldChange;
-    return {report};
-  }
-  if (!same && !WriteWhole(path, text, console, Sync::Later)) {
-    report.more.remove(QStringLiteral("file"));
-    report.status = BoardStatus::Failed;
-    report.error = QStringLiteral("its file could not be written");
-    return {report, true};
-  }
-  report.changed = !same;
-  if (!checked) {
-    report.status = BoardStatus::NotRestorable;
-    report.error = checked.Error();
-  } else {
-    report.status = same ? BoardStatus::Unchanged : BoardStatus::Saved;
-  }
-  return {report};
-}
-
-// index.json's list: every board found, what the folder holds of it and its file. A board
-// whose file was already there is "saved" as it was before, so the list of unchanged boards
-// reads the same run after run.
-QJsonArray IndexBoards(const std::vector<ListedBoard>& boards,
-                       const std::vector<BoardReport>& reports) {
-  QJsonArray index;
-  for (size_t i = 0; i < boards.size(); ++i) {
-    QJsonObject entry = BoardJson(boards[i]);
-    const BoardStatus status =
-        reports[i].status == BoardStatus::Unchanged ? BoardStatus::Saved : reports[i].status;
-    entry.insert(QStringLiteral("status"), QString::fromUtf8(StatusName(status)));
-    if (!reports[i].error.isEmpty()) entry.insert(QStringLiteral("error"), reports[i].error);
-    if (reports[i].more.contains(QStringLiteral("file"))) {
-      entry.insert(QStringLiteral("file"), reports[i].more.value(QStringLiteral("file")));
-    }
-    index.append(entry);
-  }
-  return index;
-}
-
-// Far above the index of the most boards a search lists.
-constexpr qint64 kMaxIndexBytes = 64 * 1024 * 1024;
-
-// Whether the index at path already lists these boards: then it is left with its time stamp,
-// which says when its list last changed. Only a regular file kept from others counts (a pipe
-// planted at the name would never end a read).
-bool IndexLists(const QString& path, const QJsonArray& boards) {
-  const QFileInfo info(path);
-  if (info.isSymLink() || !info.isFile() || info.size() > kMaxIndexBytes || !IsOwnerOnly(path)) {
-    return false;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QJsonDocument before = QJsonDocument::fromJson(file.read(kMaxIndexBytes));
-  return before.object().value(QStringLiteral("boards")) == boards;
-}
-
-QByteArray IndexText(const QJsonArray& boards, const Clock& clock) {
-  const QJsonObject document{{QStringLiteral("written"), LocalTimeText(clock.Now())},
-                             {QStringLiteral("boards"), boards}};
-  return QJsonDocument(document).toJson(QJsonDocument::Indented);
-}
-
-// Waits until every file of the folder is on the disk; when that fails, no board counts as
-// saved.
-Step<void> SyncBackup(const QString& out, std::vector<BoardReport>& reports, Console& console) {
-  const Result<void, QString> synced = SyncFolder(out);
-  if (synced) return {};
-  console.Err(QStringLiteral("cannot write %1: the files did not reach the disk: %2")
-                  .arg(QDir::toNativeSeparators(out), synced.Error()));
-  for (BoardReport& report : reports) {
-    if (report.status != BoardStatus::Saved && report.status != BoardStatus::NotRestorable) {
-      continue;
-    }
-    report.status = BoardStatus::Failed;
-    report.error = QStringLiteral("its file may not have reached the disk: ") + synced.Error();
-  }
-  return Failed(int{kFailed});
-}
-
-// The index (unless it lists these boards already), then every file on the disk; when either
-// fails, so does the backup.
-Step<void> KeepIndex(const QString& out, const std::vector<ListedBoard>& boards,
-                     std::vector<BoardReport>& reports, const Clock& clock, Console& console) {
-  const QString path = QDir(out).filePath(kBackupIndexName);
-  const QJsonArray index = IndexBoards(boards, reports);
-  if (!IndexLists(path, index)) {
-    if (Step<void> written = WriteWhole(path, IndexText(index, clock), console, Sync::Later);
-        !written) {
-      return written;
-    }
-  }
-  return SyncBackup(out, reports, console);
 }
 
 // The run's last words: how many boards were saved (and how many of them had not changed),
@@ -318,15 +148,17 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   if (!out) return out.Error();
 
   const std::vector<ListedBoard>& boards = searched->boards.Boards();
-  const std::vector<QString> names = FileNames(boards);
+  const std::vector<QString> names = BackupFileNames(boards);
   std::vector<BoardReport> reports(boards.size());
   std::atomic<bool> unwritten{false};
   SharedLink shared(*searched->link);
   Progress progress(boards.size(), *detail, console);
   RunConcurrently(boards.size(), kFleetWidth, [&](size_t i) {
     progress.Started(BoardLabel(boards[i].answer.ip, boards[i].answer.id));
-    BackedUp backedUp =
-        BackUpBoard(boards[i], QDir(*out).filePath(names[i]), shared, *patience, dryRun, console);
+    BoardChannel channel(shared);
+    ConsoleNotes notes(console);
+    BackedUp backedUp = BackUpBoard(channel, boards[i], QDir(*out).filePath(names[i]),
+                                    {.patience = *patience, .dryRun = dryRun}, notes);
     reports[i] = std::move(backedUp.report);
     reports[i].network = searched->boards.NetworkTextOf(boards[i]);
     if (backedUp.unwritten) unwritten = true;
@@ -335,11 +167,12 @@ int RunBackup(const QStringList& args, Console& console, const Clock& clock) {
   });
   progress.End();
   if (!dryRun) {
-    const Step<void> kept = unwritten ? Step<void>(Failed(int{kFailed}))
-                                      : KeepIndex(*out, boards, reports, clock, console);
+    const Result<void, QString> kept = unwritten ? Result<void, QString>(Failed(QString()))
+                                                 : KeepIndex(*out, boards, reports, clock);
     if (!kept) {
+      if (!kept.Error().isEmpty()) console.Err(kept.Error());
       PrintReport(reports, console);
-      return kept.Error();
+      return kFailed;
     }
   }
   return SayWhatWasSaved(reports, *out, dryRun, console);

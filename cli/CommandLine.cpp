@@ -124,10 +124,4 @@ Step<std::unique_ptr<DeviceLink>> OpenLink(const QCommandLineParser& parser, Con
   return Failed(int{kPortBusy});
 }
 
-QString BoardLabel(const std::string& ip, const std::string& idGbk) {
-  const QString address = QString::fromStdString(ip);
-  if (idGbk.empty()) return address;
-  return address + QStringLiteral(" (ID ") + PrintableText(FromGbk(idGbk)) + u')';
-}
-
 }  // namespace quorvane

@@ -10,15 +10,13 @@
 #include "base/Result.h"
 #include "cli/Console.h"
 #include "conversation/BoardChannel.h"
+#include "fleet/BoardReport.h"
+#include "fleet/FleetLimits.h"
 
 namespace quorvane {
 
-// What every command that asks a board shares.
-inline constexpr Patience kReadPatience{1000, 3};
+// What every command that asks a board shares, besides the limits of fleet/FleetLimits.h.
 inline constexpr int kDefaultSearchMs = 2000;
-inline constexpr int kRestartLimitMs = 30000;
-// How many boards a fleet command asks at once over the one endpoint.
-inline constexpr size_t kFleetWidth = 64;
 
 inline constexpr int kDefaultPortWaitS = 300;
 
@@ -55,8 +53,5 @@ Step<int> PortWaitMs(const QCommandLineParser& parser, Console& console);
 // --port-wait seconds (default 300), so runs started together take turns; kPortBusy when the
 // port stays busy, kBadInput when the option is malformed (after a message).
 Step<std::unique_ptr<DeviceLink>> OpenLink(const QCommandLineParser& parser, Console& console);
-
-// "10.0.0.5 (ID Board1)" or the address alone; the ID escaped for the terminal.
-QString BoardLabel(const std::string& ip, const std::string& idGbk = {});
 
 }  // namespace quorvane

@@ -1,9 +1,9 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Report.h"
-#include "cli/SettingsText.h"
 #include "conversation/SettingsReader.h"
 #include "settingsjson/SettingsJson.h"
+#include "settingsjson/SettingsText.h"
 
 namespace quorvane {
 

@@ -3,9 +3,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
+#include "conversation/ConcurrentRun.h"
 #include "conversation/SharedLink.h"
 
 namespace quorvane {
@@ -162,20 +161,9 @@ bool BoardChannel::Contradicted(const std::string& ip) {
 }
 
 void RunConcurrently(size_t count, size_t width, const std::function<void(size_t)>& work) {
-  if (count == 0) return;
   QEventLoop loop;
-  std::atomic<size_t> next{0};
-  std::atomic<size_t> running{std::min(count, std::max<size_t>(width, 1))};
-  std::vector<std::thread> workers;
-  for (size_t i = 0; i < running.load(); ++i) {
-    workers.emplace_back([&] {
-      for (size_t item = next++; item < count; item = next++) work(item);
-      // The last one out ends the loop (queued: it may not have started yet).
-      if (--running == 0) QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-  }
+  const ConcurrentRun run(count, width, work, {}, [&loop] { loop.quit(); });
   loop.exec();
-  for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace quorvane

@@ -18,10 +18,11 @@ void SharedLink::Forget(const std::string& ip) {
 }
 
 bool SharedLink::Send(const std::string& text, const std::string& ip) {
+  if (closed_) return false;
   bool sent = false;
   // The socket belongs to this object's thread; the worker waits until it was handed over.
   QMetaObject::invokeMethod(
-      this, [&] { sent = link_.SendCommand(text, ip); }, Qt::BlockingQueuedConnection);
+      this, [&] { sent = !closed_ && link_.SendCommand(text, ip); }, Qt::BlockingQueuedConnection);
   return sent;
 }
 
@@ -30,7 +31,8 @@ std::optional<QByteArray> SharedLink::Next(const std::string& ip,
   std::unique_lock lock(mutex_);
   const auto box = mailboxes_.find(ip);
   if (box == mailboxes_.end()) return std::nullopt;
-  if (!arrived_.wait_until(lock, deadline, [&] { return !box->second.empty(); })) {
+  if (!arrived_.wait_until(lock, deadline, [&] { return closed_ || !box->second.empty(); }) ||
+      closed_) {
     return std::nullopt;
   }
   QByteArray bytes = std::move(box->second.front());
@@ -39,11 +41,20 @@ std::optional<QByteArray> SharedLink::Next(const std::string& ip,
 }
 
 std::vector<QByteArray> SharedLink::TakeAll(const std::string& ip) {
+  if (closed_) return {};
   // What has reached the socket by now counts too, not only what the loop handed on so far.
   QMetaObject::invokeMethod(
       this, [this] { link_.ReceivePending(); }, Qt::BlockingQueuedConnection);
   const std::lock_guard lock(mutex_);
   return TakeAllFrom(mailboxes_, ip);
+}
+
+void SharedLink::Close() {
+  {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  arrived_.notify_all();
 }
 
 void SharedLink::Keep(const QByteArray& bytes, const QString& sender) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -51,6 +52,9 @@ class SharedLink : public QObject {
                                  std::chrono::steady_clock::time_point deadline);
   // From a worker: everything from ip that has arrived by now.
   std::vector<QByteArray> TakeAll(const std::string& ip);
+  // From this thread: every worker's wait ends now and nothing more is sent, so that the
+  // workers end soon (the window's batch, cancelled as the window goes).
+  void Close();
 
  private:
   void Keep(const QByteArray& bytes, const QString& sender);
@@ -59,6 +63,7 @@ class SharedLink : public QObject {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::map<std::string, std::deque<QByteArray>> mailboxes_;
+  std::atomic<bool> closed_{false};
 };
 
 }  // namespace quorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 
@@ -41,8 +42,15 @@ class Operator {
   virtual bool Confirm(const QString& text, const QString& caption) = 0;
   // One of the tool's own windows, modal until it closes; its result code.
   virtual int RunModal(QDialog& window) = 0;
+  // One of the tool's own windows, not modal: shown, and this returns at once; the main window
+  // stays usable while it is open.
+  virtual void ShowWindow(QDialog& window) = 0;
   // The chosen path, after the person agreed to overwrite an existing file; nothing on Cancel.
   virtual std::optional<QString> ChooseSaveFile(const SaveFileRequest& request) = 0;
+  // A folder the person chose (it may be new); nothing on Cancel.
+  virtual std::optional<QString> ChooseFolder(const QString& title) = 0;
+  // Existing files the person chose; none on Cancel. filter as for the save dialog.
+  virtual QStringList ChooseOpenFiles(const QString& title, const QString& filter) = 0;
   // Shows the menu at a screen position until a choice or a dismissal; the chosen action has
   // been triggered when this returns it. Nothing when the menu was closed without a choice.
   virtual QAction* ChooseFromMenu(QMenu& menu, const QPoint& at) = 0;

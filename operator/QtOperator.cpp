@@ -55,6 +55,30 @@ std::optional<QString> QtOperator::ChooseSaveFile(const SaveFileRequest& request
   return dialog.selectedFiles().constFirst();
 }
 
+void QtOperator::ShowWindow(QDialog& window) {
+  window.setModal(false);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+std::optional<QString> QtOperator::ChooseFolder(const QString& title) {
+  QFileDialog dialog(parent_, title);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+QStringList QtOperator::ChooseOpenFiles(const QString& title, const QString& filter) {
+  QFileDialog dialog(parent_, title);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setNameFilter(filter);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
 QAction* QtOperator::ChooseFromMenu(QMenu& menu, const QPoint& at) { return menu.exec(at); }
 
 bool QtOperator::SetClipboardText(const QString& text) {

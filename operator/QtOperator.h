@@ -18,7 +18,10 @@ class QtOperator : public Operator {
                             const QString& caption = DefaultCaption()) override;
   bool Confirm(const QString& text, const QString& caption) override;
   int RunModal(QDialog& window) override;
+  void ShowWindow(QDialog& window) override;
   std::optional<QString> ChooseSaveFile(const SaveFileRequest& request) override;
+  std::optional<QString> ChooseFolder(const QString& title) override;
+  QStringList ChooseOpenFiles(const QString& title, const QString& filter) override;
   QAction* ChooseFromMenu(QMenu& menu, const QPoint& at) override;
   bool SetClipboardText(const QString& text) override;
   bool OpenAddress(const QUrl& address) override;

@@ -33,6 +33,10 @@ class ScriptedOperator : public Operator {
     if (!modalScripts.empty()) ADD_FAILURE() << modalScripts.size() << " window script(s) unused";
     if (!saveAnswers.empty()) ADD_FAILURE() << saveAnswers.size() << " save answer(s) unused";
     if (!menuChoices.empty()) ADD_FAILURE() << menuChoices.size() << " menu choice(s) unused";
+    if (!folderAnswers.empty()) ADD_FAILURE() << folderAnswers.size() << " folder answer(s) unused";
+    if (!openFilesAnswers.empty()) {
+      ADD_FAILURE() << openFilesAnswers.size() << " open-files answer(s) unused";
+    }
   }
 
   void ShowMessage(const QString& text, const QString& caption, Icon icon) override {
@@ -73,6 +77,34 @@ class ScriptedOperator : public Operator {
     ModalScript script = std::move(modalScripts.front());
     modalScripts.pop_front();
     return script(window);
+  }
+
+  void ShowWindow(QDialog& window) override {
+    shownWindows.push_back(window.objectName());
+    window.show();
+  }
+
+  std::optional<QString> ChooseFolder(const QString& title) override {
+    folderTitles.push_back(title);
+    if (folderAnswers.empty()) {
+      ADD_FAILURE() << "unexpected folder dialog: " << title.toStdString();
+      return std::nullopt;
+    }
+    const QString path = folderAnswers.front();
+    folderAnswers.pop_front();
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+  }
+
+  QStringList ChooseOpenFiles(const QString& title, const QString&) override {
+    openFilesTitles.push_back(title);
+    if (openFilesAnswers.empty()) {
+      ADD_FAILURE() << "unexpected open dialog: " << title.toStdString();
+      return {};
+    }
+    QStringList files = openFilesAnswers.front();
+    openFilesAnswers.pop_front();
+    return files;
   }
 
   std::optional<QString> ChooseSaveFile(const SaveFileRequest& request) override {
@@ -133,10 +165,15 @@ class ScriptedOperator : public Operator {
   std::vector<QString> windows;        // objectNames of the modal windows run, in order
   std::deque<ModalScript> modalScripts;
   std::vector<SaveFileRequest> saveRequests;
-  std::deque<QString> saveAnswers;  // an empty path plays Cancel
-  std::vector<QString> menus;       // objectNames of the menus shown, in order
-  std::deque<QString> menuChoices;  // the caption to choose; an empty one closes the menu
-  QStringList clipboard;            // every text put there, in order
+  std::deque<QString> saveAnswers;    // an empty path plays Cancel
+  std::vector<QString> shownWindows;  // objectNames of the windows shown without waiting
+  std::vector<QString> folderTitles;
+  std::deque<QString> folderAnswers;  // an empty path plays Cancel
+  std::vector<QString> openFilesTitles;
+  std::deque<QStringList> openFilesAnswers;  // an empty list plays Cancel
+  std::vector<QString> menus;                // objectNames of the menus shown, in order
+  std::deque<QString> menuChoices;           // the caption to choose; an empty one closes the menu
+  QStringList clipboard;                     // every text put there, in order
   bool clipboardWorks = true;
   std::vector<QUrl> openedAddresses;
   QStringList revealedFiles;

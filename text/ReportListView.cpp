@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyleOptionHeader>
+#include <algorithm>
 
 namespace quorvane {
 
@@ -33,7 +34,7 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent) {
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAllColumnsShowFocus(true);
@@ -44,7 +45,22 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent) {
 int ReportListView::SelectedRow() const {
   if (!selectionModel()) return -1;
   const auto rows = selectionModel()->selectedRows();
-  return rows.isEmpty() ? -1 : rows.first().row();
+  if (rows.size() == 1) return rows.first().row();
+  const QModelIndex current = currentIndex();
+  return current.isValid() && IsRowSelected(current.row()) ? current.row() : -1;
+}
+
+std::vector<int> ReportListView::SelectedRows() const {
+  std::vector<int> rows;
+  if (!selectionModel()) return rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+bool ReportListView::IsRowSelected(int row) const {
+  return model() && selectionModel() && row >= 0 && row < model()->rowCount() &&
+         selectionModel()->isRowSelected(row, QModelIndex());
 }
 
 void ReportListView::SelectRow(int row) {

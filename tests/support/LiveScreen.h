@@ -30,7 +30,8 @@ struct LiveScreen {
                                                          .host = host,
                                                          .clock = clock,
                                                          .templatePath = TemplatePath(),
-                                                         .interfaces = interfaces});
+                                                         .interfaces = interfaces,
+                                                         .batchLink = deviceLink.get()});
     screen->Listen(*deviceLink);
     screen->window.show();
     screen->window.activateWindow();

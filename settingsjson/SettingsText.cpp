@@ -1,4 +1,4 @@
-#include "cli/SettingsText.h"
+#include "settingsjson/SettingsText.h"
 
 #include "settingsjson/SettingFields.h"
 
