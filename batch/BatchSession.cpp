@@ -31,6 +31,7 @@ BatchSession::BatchSession(BatchServices services) : s_(services) {}
 
 BatchSession::~BatchSession() {
   // The workers end soon: every wait is cut short and nothing more is sent.
+  closing_ = true;
   cancelled_ = true;
   if (shared_) shared_->Close();
   run_.reset();
@@ -275,6 +276,7 @@ void BatchSession::Continue(std::vector<size_t> which, Work work, std::function<
 }
 
 void BatchSession::Over() {
+  if (closing_) return;  // the session is going: nothing follows the last board
   run_.reset();
   std::function<void()> after = std::move(after_);
   after_ = {};

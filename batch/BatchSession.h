@@ -79,6 +79,7 @@ class BatchSession : public QObject {
 
   BatchServices s_;
   bool running_ = false;
+  bool closing_ = false;
   BatchAction action_ = BatchAction::Restart;
   std::vector<BoardReport> reports_;
   std::atomic<bool> cancelled_{false};

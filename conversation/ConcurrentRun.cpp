@@ -12,14 +12,7 @@ ConcurrentRun::ConcurrentRun(size_t count, size_t width, std::function<void(size
   const size_t threads = std::min(count, std::max<size_t>(width, 1));
   running_ = threads;
   if (threads == 0) {
-    // Still from the event loop, as after any run, so the caller's state is set up by then.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          finished_ = true;
-          if (finished_callback_) finished_callback_();
-        },
-        Qt::QueuedConnection);
+    PostFinished();  // still from the event loop, as after any run
     return;
   }
   for (size_t t = 0; t < threads; ++t) {
@@ -34,17 +27,19 @@ ConcurrentRun::ConcurrentRun(size_t count, size_t width, std::function<void(size
             Qt::QueuedConnection);
       }
       // The last one out says so, after every item's end (queued in order on this object).
-      if (--running_ == 0) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-              finished_ = true;
-              if (finished_callback_) finished_callback_();
-            },
-            Qt::QueuedConnection);
-      }
+      if (--running_ == 0) PostFinished();
     });
   }
+}
+
+void ConcurrentRun::PostFinished() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        finished_ = true;
+        if (finished_callback_) finished_callback_();
+      },
+      Qt::QueuedConnection);
 }
 
 ConcurrentRun::~ConcurrentRun() {

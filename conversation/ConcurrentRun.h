@@ -23,6 +23,9 @@ class ConcurrentRun : public QObject {
   bool Finished() const { return finished_; }
 
  private:
+  // finished(), from this thread's event loop once the items' ends were handed back.
+  void PostFinished();
+
   std::function<void(size_t)> work_;
   std::function<void(size_t)> done_;
   std::function<void()> finished_callback_;
