@@ -226,6 +226,29 @@ TEST_F(BatchWindow, CancelLeavesTheBoardsNotYetWrittenUntouched) {
   EXPECT_EQ(Batch().Results()->Summary(), QStringLiteral("已写入并核对 2，已取消 4"));
 }
 
+// 寻找设备 stays usable during a batch: the list is searched afresh, and the batch goes on with
+// the boards it started with.
+TEST_F(BatchWindow, ASearchDuringABatchRefreshesTheListButNotTheBatch) {
+  AddBoards(4, [](int n, SimulatedBoard& board) {
+    if (n >= 2) board.answerDelayMs = 1500;
+  });
+  Open(4);
+  FormForTcpClient();
+  SelectAll();
+  WriteModeAndServer();
+  ASSERT_TRUE(Batch().Running());
+  EXPECT_TRUE(W().寻找按钮->isEnabled());
+  QTest::mouseClick(W().寻找按钮, Qt::LeftButton);
+  EXPECT_EQ(live.screen->devices.SelectedCount(), 0);  // the search emptied the list
+  ASSERT_TRUE(QTest::qWaitFor([&] { return List().RowCount() == 4; }, 10000));
+  ASSERT_TRUE(WaitForBatch());
+  EXPECT_EQ(Results(), QStringList(4, QStringLiteral("已写入并核对")));
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(Held(n).workMode, WorkMode::TcpClient) << n;
+    EXPECT_EQ(WritesTo(BoardAddress(n)), 1) << n;
+  }
+}
+
 TEST_F(BatchWindow, MaintenanceCommandsAreSentAndConfirmedBoardByBoard) {
   AddBoards(3);
   Open(3);
