@@ -119,7 +119,7 @@ MainScreen::MainScreen(const ScreenServices& s)
 
 void MainScreen::Listen(DeviceLink& link) {
   QObject::connect(
-      &link, &DeviceLink::DatagramReceived,
+      &link, &DeviceLink::DatagramReceived, &window,
       [this](const QByteArray& bytes, const QString& sender) { HandleDatagram(bytes, sender); });
   QObject::connect(&link, &DeviceLink::BatchStarted, &devices, &BoardListPanel::HoldRows);
   QObject::connect(&link, &DeviceLink::BatchEnded, &devices, &BoardListPanel::EndOfBatch);

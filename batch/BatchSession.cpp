@@ -12,8 +12,6 @@
 #include "fleet/FleetLimits.h"
 #include "settingsjson/SettingsFile.h"
 #include "settingsjson/SettingsJson.h"
-#include "text/GbkText.h"
-#include "text/PrintableText.h"
 
 namespace quorvane {
 
@@ -22,8 +20,6 @@ namespace {
 // How long after a batch what its boards send is still its own: the last answers to its
 // repeated questions come up to one wait late.
 constexpr auto kClaimAfter = std::chrono::milliseconds(2 * kReadPatience.waitMs);
-
-QString IdText(const std::string& idGbk) { return PrintableText(FromGbk(idGbk)); }
 
 }  // namespace
 
@@ -69,7 +65,7 @@ void BatchSession::Run(BatchAction action, std::vector<ListedBoard> boards,
   switch (action) {
     case BatchAction::Write: return RunWrite(boards, formValues);
     case BatchAction::Backup: return RunBackup(boards);
-    case BatchAction::Restore: return RunRestore();
+    case BatchAction::Restore: return RunRestore(boards);
     default: return RunCommand(action, boards);
   }
 }
@@ -82,7 +78,7 @@ void BatchSession::RunCommand(BatchAction action, const std::vector<ListedBoard>
   std::vector<Row> rows;
   std::vector<CommandTarget> targets;
   for (const ListedBoard& board : boards) {
-    rows.push_back({IdText(board.answer.id), board.answer.ip});
+    rows.push_back({ShownId(board.answer.id), board.answer.ip});
     targets.push_back({board.answer.ip, board.answer.id});
   }
   const BoardCommand command = *CommandOf(action);
@@ -108,7 +104,7 @@ void BatchSession::RunWrite(const std::vector<ListedBoard>& boards, const QJsonO
   std::vector<Row> rows;
   std::vector<ApplyTarget> targets;
   for (const ListedBoard& board : boards) {
-    rows.push_back({IdText(board.answer.id), board.answer.ip});
+    rows.push_back({ShownId(board.answer.id), board.answer.ip});
     // The list may be older than the board's address: the board there must still be this one.
     targets.push_back({board.answer.ip, board.answer.id,
                        SupportsParameterRead(board.answer.version), board.answer.id, true});
@@ -132,14 +128,15 @@ void BatchSession::RunBackup(const std::vector<ListedBoard>& boards) {
   }
   std::vector<Row> rows;
   for (const ListedBoard& board : boards)
-    rows.push_back({IdText(board.answer.id), board.answer.ip});
+    rows.push_back({ShownId(board.answer.id), board.answer.ip});
   const std::vector<QString> names = BackupFileNames(boards);
   auto unwritten = std::make_shared<std::atomic<bool>>(false);
-  const Work work = [boards, names, folder = *folder, unwritten](BoardChannel& channel,
-                                                                 size_t row) {
+  const Work work = [this, boards, names, folder = *folder, unwritten](BoardChannel& channel,
+                                                                       size_t row) {
     QuietNotes notes;
-    BackedUp backedUp = BackUpBoard(channel, boards[row], QDir(folder).filePath(names[row]),
-                                    {.patience = kReadPatience, .checkIdentity = true}, notes);
+    BackedUp backedUp = BackUpBoard(
+        channel, boards[row], QDir(folder).filePath(names[row]),
+        {.patience = kReadPatience, .checkIdentity = true, .cancelled = &cancelled_}, notes);
     if (backedUp.unwritten) *unwritten = true;
     return backedUp.report;
   };
@@ -149,15 +146,20 @@ void BatchSession::RunBackup(const std::vector<ListedBoard>& boards) {
                           QDir::toNativeSeparators(folder));
       return;
     }
-    const Result<void, QString> kept = KeepIndex(folder, boards, reports_, s_.clock);
-    for (size_t row = 0; row < reports_.size(); ++row) {
-      window_->SetResult(static_cast<int>(row), ResultWords(BatchAction::Backup, reports_[row]));
-    }
-    if (!kept) window_->SetSummary(QStringLiteral("备份未能完整写入：") + kept.Error());
+    // The index and the wait for the disk, off the window's thread.
+    auto kept = std::make_shared<Result<void, QString>>();
+    Aside([this, boards, folder, kept] { *kept = KeepIndex(folder, boards, reports_, s_.clock); },
+          [this, kept] {
+            for (size_t row = 0; row < reports_.size(); ++row) {
+              window_->SetResult(static_cast<int>(row),
+                                 ResultWords(BatchAction::Backup, reports_[row]));
+            }
+            if (!*kept) window_->SetSummary(QStringLiteral("备份未能完整写入：") + kept->Error());
+          });
   });
 }
 
-void BatchSession::RunRestore() {
+void BatchSession::RunRestore(const std::vector<ListedBoard>& boards) {
   const QStringList files = s_.person.ChooseOpenFiles(QStringLiteral("选择要恢复的备份文件"),
                                                       QStringLiteral("备份文件 (*.json)"));
   if (files.isEmpty()) return;
@@ -165,6 +167,11 @@ void BatchSession::RunRestore() {
   std::vector<ApplyTarget> targets;
   std::vector<QJsonObject> settings;
   std::vector<QString> unusable;  // why a file cannot be restored; empty: it can
+  // Only to the boards selected, and each of them once: two files for one address would be
+  // two writes racing for one board.
+  std::set<std::string> selected;
+  for (const ListedBoard& board : boards) selected.insert(board.answer.ip);
+  std::set<std::string> taken;
   for (const QString& path : files) {
     const SettingsResult file = ReadSettingsFile(path);
     ApplyTarget target;
@@ -176,9 +183,15 @@ void BatchSession::RunRestore() {
     } else if (const QStringList dropped = FieldsNoBoardWouldCarry(file->settings);
                !dropped.isEmpty()) {
       why = QStringLiteral("所存工作模式不使用这些设置：") + dropped.join(u'、');
+    } else if (!selected.count(*file->address)) {
+      why = QStringLiteral("备份所属的地址 %1 不在所选的设备中")
+                .arg(QString::fromStdString(*file->address));
+    } else if (!taken.insert(*file->address).second) {
+      why = QStringLiteral("另一个所选的备份文件也写往地址 %1")
+                .arg(QString::fromStdString(*file->address));
     }
     if (why.isEmpty()) target = {*file->address, *file->idGbk, true, *file->idGbk, true};
-    rows.push_back({why.isEmpty() ? IdText(target.id) : QFileInfo(path).fileName(),
+    rows.push_back({why.isEmpty() ? ShownId(target.id) : QFileInfo(path).fileName(),
                     why.isEmpty() ? target.ip : std::string()});
     targets.push_back(target);
     settings.push_back(file ? file->settings : QJsonObject());
@@ -216,8 +229,8 @@ void BatchSession::RunRestore() {
       if (!s_.person.Confirm(
               QStringLiteral("地址 %1 上现在是设备「%2」，不是这份备份所属的「%3」。\r\n"
                              "仍要把这份备份写入设备「%2」吗？")
-                  .arg(QString::fromStdString(target.ip), IdText(report.idGbk),
-                       IdText(*target.expectedId)),
+                  .arg(QString::fromStdString(target.ip), ShownId(report.idGbk),
+                       ShownId(*target.expectedId)),
               Operator::DefaultCaption())) {
         continue;
       }
@@ -269,6 +282,17 @@ void BatchSession::Continue(std::vector<size_t> which, Work work, std::function<
         window_->SetResult(static_cast<int>(row), ResultWords(action_, reports_[row]));
       },
       // Not from within the run's own call: the run is let go there.
+      [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { Over(); }, Qt::QueuedConnection);
+      },
+      shared_.get());
+}
+
+void BatchSession::Aside(std::function<void()> work, std::function<void()> then) {
+  after_ = std::move(then);
+  run_ = std::make_unique<ConcurrentRun>(
+      1, 1, [work = std::move(work)](size_t) { work(); }, nullptr,
       [this] {
         QMetaObject::invokeMethod(
             this, [this] { Over(); }, Qt::QueuedConnection);

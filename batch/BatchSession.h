@@ -68,13 +68,16 @@ class BatchSession : public QObject {
   void RunCommand(BatchAction action, const std::vector<ListedBoard>& boards);
   void RunWrite(const std::vector<ListedBoard>& boards, const QJsonObject& formValues);
   void RunBackup(const std::vector<ListedBoard>& boards);
-  void RunRestore();
+  // The chosen backup files, each to its board when that board is one of those selected.
+  void RunRestore(const std::vector<ListedBoard>& boards);
   // Opens the results window with these rows and runs work for every row (none without work);
   // then `after`, and the batch is over once it returns unless it went on (Continue).
   void Start(BatchAction action, const std::vector<Row>& rows, Work work,
              std::function<void()> after);
   // Runs work for the rows in `which`; then `after` (when given).
   void Continue(std::vector<size_t> which, Work work, std::function<void()> after);
+  // Runs work off the window's thread, then `then` on it, and the batch goes on.
+  void Aside(std::function<void()> work, std::function<void()> then);
   void Over();
 
   BatchServices s_;

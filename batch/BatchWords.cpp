@@ -45,8 +45,6 @@ QString ValueText(const QJsonValue& value) {
   return {};
 }
 
-QString IdText(const std::string& idGbk) { return PrintableText(FromGbk(idGbk)); }
-
 // The board's own words for the ways a board can be left alone, shared by every action.
 std::optional<QString> CommonWords(const BoardReport& report, const QString& unsent) {
   switch (report.status) {
@@ -54,7 +52,7 @@ std::optional<QString> CommonWords(const BoardReport& report, const QString& uns
     case BoardStatus::Cancelled: return QStringLiteral("已取消，") + unsent;
     case BoardStatus::Refused:
       if (report.snag == Snag::OtherBoard) {
-        return QStringLiteral("拒绝：该地址现在是设备「%1」，").arg(IdText(report.idGbk)) + unsent;
+        return QStringLiteral("拒绝：该地址现在是设备「%1」，").arg(ShownId(report.idGbk)) + unsent;
       }
       break;
     case BoardStatus::Failed:
@@ -117,6 +115,8 @@ QString BackupWords(const BoardReport& report) {
 }
 
 }  // namespace
+
+QString ShownId(const std::string& idGbk) { return PrintableText(FromGbk(idGbk)); }
 
 QString BatchCaption(BatchAction action) {
   for (const BatchActionSpec& spec : kBatchActions) {

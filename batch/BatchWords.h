@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "base/Result.h"
@@ -42,6 +43,9 @@ inline constexpr std::array<BatchActionSpec, 8> kBatchActions = {{
     {BatchAction::Backup, "备份所选设备…"},
     {BatchAction::Restore, "从备份恢复…"},
 }};
+
+// A board's ID as the windows show it: its GBK bytes as text, anything unprintable escaped.
+QString ShownId(const std::string& idGbk);
 
 QString BatchCaption(BatchAction action);
 // The caption without its "…": how questions and titles name the action.

@@ -7,8 +7,12 @@
 namespace quorvane {
 
 ConcurrentRun::ConcurrentRun(size_t count, size_t width, std::function<void(size_t)> work,
-                             std::function<void(size_t)> done, std::function<void()> finished)
-    : work_(std::move(work)), done_(std::move(done)), finished_callback_(std::move(finished)) {
+                             std::function<void(size_t)> done, std::function<void()> finished,
+                             QObject* serves)
+    : work_(std::move(work)),
+      done_(std::move(done)),
+      finished_callback_(std::move(finished)),
+      serves_(serves) {
   const size_t threads = std::min(count, std::max<size_t>(width, 1));
   running_ = threads;
   if (threads == 0) {
@@ -44,7 +48,7 @@ void ConcurrentRun::PostFinished() {
 
 ConcurrentRun::~ConcurrentRun() {
   while (running_ > 0) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (serves_) QCoreApplication::sendPostedEvents(serves_, QEvent::MetaCall);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (std::thread& worker : workers_) worker.join();

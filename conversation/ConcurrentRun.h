@@ -14,10 +14,13 @@ namespace quorvane {
 // back to that thread (done(i)), and after the last one finished().
 class ConcurrentRun : public QObject {
  public:
+  // serves: the object of this thread whose calls the workers wait for (their SharedLink), if
+  // any.
   ConcurrentRun(size_t count, size_t width, std::function<void(size_t)> work,
-                std::function<void(size_t)> done, std::function<void()> finished);
-  // Waits for the workers, carrying out meanwhile the calls they hand to this thread (a
-  // SharedLink's sends), so that none of them waits for this thread for ever.
+                std::function<void(size_t)> done, std::function<void()> finished,
+                QObject* serves = nullptr);
+  // Waits for the workers, carrying out meanwhile the calls they wait for on `serves`, and no
+  // other, so that none of them waits for this thread for ever.
   ~ConcurrentRun() override;
 
   bool Finished() const { return finished_; }
@@ -32,6 +35,7 @@ class ConcurrentRun : public QObject {
   std::atomic<size_t> next_{0};
   std::atomic<size_t> running_{0};
   bool finished_ = false;
+  QObject* serves_;
   std::vector<std::thread> workers_;
 };
 

@@ -44,7 +44,11 @@ std::vector<QByteArray> SharedLink::TakeAll(const std::string& ip) {
   if (closed_) return {};
   // What has reached the socket by now counts too, not only what the loop handed on so far.
   QMetaObject::invokeMethod(
-      this, [this] { link_.ReceivePending(); }, Qt::BlockingQueuedConnection);
+      this,
+      [this] {
+        if (!closed_) link_.ReceivePending();
+      },
+      Qt::BlockingQueuedConnection);
   const std::lock_guard lock(mutex_);
   return TakeAllFrom(mailboxes_, ip);
 }

@@ -9,9 +9,9 @@
 #include <numeric>
 #include <set>
 
-#include "conversation/BoardIdentity.h"
 #include "conversation/SettingsReader.h"
 #include "files/WholeFile.h"
+#include "fleet/SameBoard.h"
 #include "settingsjson/BoardJson.h"
 #include "settingsjson/SettingsFile.h"
 #include "settingsjson/SettingsJson.h"
@@ -125,21 +125,14 @@ BackedUp BackUpBoard(BoardChannel& channel, const ListedBoard& board, const QStr
     report.error = QStringLiteral("firmware below 2.0; its settings cannot be read");
     return {report};
   }
-  if (choices.checkIdentity) {
-    const auto id = ReadBoardId(channel, board.answer.ip, choices.patience);
-    if (!id) {
-      report.status = BoardStatus::NoAnswer;
-      report.error = id.Error();
-      return {report};
-    }
-    if (*id != board.answer.id) {
-      report.status = BoardStatus::Refused;
-      report.snag = Snag::OtherBoard;
-      report.error = QStringLiteral("another board answers at %1 now; nothing was saved for it")
-                         .arg(QString::fromStdString(board.answer.ip));
-      report.idGbk = *id;
-      return {report};
-    }
+  if (choices.cancelled && choices.cancelled->load()) {
+    report.status = BoardStatus::Cancelled;
+    return {report};
+  }
+  if (choices.checkIdentity &&
+      !IsStillTheBoard(channel, board.answer.ip, board.answer.id, choices.patience, report,
+                       QStringLiteral("saved for it"))) {
+    return {report};
   }
   const ReadResult read = ReadSettings(channel, board.answer.ip, choices.patience);
   if (!read) {

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <atomic>
 #include <vector>
 
 #include "base/Result.h"
@@ -29,6 +30,8 @@ struct BackupChoices {
   // Asks the board at the address its ID first and saves nothing when it is another board's:
   // for a list that may be older than the board's address.
   bool checkIdentity = false;
+  // Set by whoever cancels the run: a board not yet read is left out.
+  const std::atomic<bool>* cancelled = nullptr;
 };
 
 // Reads the board, then saves its settings as path (whole, owner-only, the disk waited for

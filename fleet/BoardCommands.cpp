@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "conversation/BoardIdentity.h"
+#include "fleet/SameBoard.h"
 #include "link/SearchAnswer.h"
 
 namespace quorvane {
@@ -11,28 +11,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a restarting board is asked whether it is back: often enough to see it go silent.
+// How often a restarting board is asked whether it is back, and how long it must have been
+// silent before an answer counts as the board back: an answer that was merely late, or the board
+// still up, is never taken for a restart.
 constexpr Patience kRestartProbe{250, 1};
+constexpr int kSilentProbes = 4;
 
-// After "rest" a board goes silent and then answers again. An answer before it went silent is
-// the board not yet restarted, not the board back.
+// After "rest" a board goes silent and then answers again.
 void ConfirmRestart(BoardChannel& channel, const CommandTarget& target, BoardReport& report) {
   const auto own = [&](const std::string& text) {
     const std::optional<SearchAnswer> answer = ParseSearchAnswer(text);
     return answer && answer->ip == target.ip;
   };
-  bool silent = false;
+  int silentProbes = 0;
+  bool restarted = false;  // silent for long enough
   bool answered = false;
   const auto limit = Clock::now() + std::chrono::milliseconds(kRestartLimitMs);
   while (Clock::now() < limit) {
     const Answer answer =
         channel.Ask(target.ip, Command::Search, {ReplyKind::SearchAnswer}, kRestartProbe, own);
+    if (!answer.sent) {  // the endpoint is gone: nothing more can be learnt
+      report.status = BoardStatus::Failed;
+      report.snag = Snag::Unconfirmed;
+      report.error = QStringLiteral("restart sent; the search that would confirm it could not");
+      return;
+    }
     if (!answer.text) {
-      silent = true;
+      restarted = restarted || ++silentProbes >= kSilentProbes;
       continue;
     }
     answered = true;
-    if (!silent) continue;
+    silentProbes = 0;
+    if (!restarted) continue;
     if (ParseSearchAnswer(*answer.text)->id != target.id) {
       report.status = BoardStatus::Failed;
       report.snag = Snag::Unconfirmed;
@@ -45,7 +55,8 @@ void ConfirmRestart(BoardChannel& channel, const CommandTarget& target, BoardRep
   if (answered) {
     report.status = BoardStatus::Failed;
     report.snag = Snag::Unconfirmed;
-    report.error = QStringLiteral("it went on answering; a restart was not seen");
+    report.error = restarted ? QStringLiteral("it answered again, but not as the board it was")
+                             : QStringLiteral("it went on answering; no restart was seen");
     return;
   }
   report.status = BoardStatus::NoAnswer;
@@ -72,6 +83,33 @@ void ConfirmKeys(BoardChannel& channel, const CommandTarget& target, bool lock, 
                       : QStringLiteral("the board still reports its keys locked");
 }
 
+// "appz_ok" names no state: the board's own answer to "appz=?" afterwards confirms it. False
+// when the command could not be sent.
+bool ConfirmConfigMode(BoardChannel& channel, const CommandTarget& target, bool on,
+                       Patience patience, BoardReport& report) {
+  const Answer set = channel.Ask(target.ip, on ? Command::ConfigModeOn : Command::ConfigModeOff,
+                                 {ReplyKind::ConfigModeSet}, patience);
+  if (!set.sent) return false;
+  if (!set.kind) {
+    report.status = BoardStatus::NoAnswer;
+    report.error = QStringLiteral("no answer to \"appz\"");
+    return true;
+  }
+  const Answer now = channel.Ask(target.ip, Command::QueryConfigMode,
+                                 {ReplyKind::ConfigModeOff, ReplyKind::ConfigModeOn}, patience);
+  if (now.kind == (on ? ReplyKind::ConfigModeOn : ReplyKind::ConfigModeOff)) {
+    report.status = BoardStatus::Changed;
+    return true;
+  }
+  report.status = BoardStatus::Failed;
+  report.snag = Snag::Unconfirmed;
+  report.error = now.kind ? QStringLiteral(
+                                "the board answered appz_ok but reports the mode "
+                                "unchanged")
+                          : QStringLiteral("the board answered appz_ok but not \"appz=?\"");
+  return true;
+}
+
 }  // namespace
 
 BoardReport CommandBoard(BoardChannel& channel, const CommandTarget& target, BoardCommand command,
@@ -83,18 +121,8 @@ BoardReport CommandBoard(BoardChannel& channel, const CommandTarget& target, Boa
     report.status = BoardStatus::Cancelled;
     return report;
   }
-  const auto id = ReadBoardId(channel, target.ip, patience);
-  if (!id) {
-    report.status = BoardStatus::NoAnswer;
-    report.error = id.Error();
-    return report;
-  }
-  if (*id != target.id) {
-    report.status = BoardStatus::Refused;
-    report.snag = Snag::OtherBoard;
-    report.idGbk = *id;
-    report.error = QStringLiteral("another board answers at %1 now; nothing was sent to it")
-                       .arg(QString::fromStdString(target.ip));
+  if (!IsStillTheBoard(channel, target.ip, target.id, patience, report,
+                       QStringLiteral("sent to it"))) {
     return report;
   }
   if (cancelled && cancelled->load()) {
@@ -121,16 +149,12 @@ BoardReport CommandBoard(BoardChannel& channel, const CommandTarget& target, Boa
       break;
     }
     case BoardCommand::ConfigModeOn:
-    case BoardCommand::ConfigModeOff: {
-      const Answer answer = channel.Ask(
-          target.ip,
-          command == BoardCommand::ConfigModeOn ? Command::ConfigModeOn : Command::ConfigModeOff,
-          {ReplyKind::ConfigModeSet}, patience);
-      if (!answer.sent) return unsent();
-      report.status = answer.kind ? BoardStatus::Changed : BoardStatus::NoAnswer;
-      if (!answer.kind) report.error = QStringLiteral("no answer to \"appz\"");
+    case BoardCommand::ConfigModeOff:
+      if (!ConfirmConfigMode(channel, target, command == BoardCommand::ConfigModeOn, patience,
+                             report)) {
+        return unsent();
+      }
       break;
-    }
   }
   return report;
 }

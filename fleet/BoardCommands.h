@@ -20,8 +20,9 @@ struct CommandTarget {
 };
 
 // Asks the board at the address its ID (another board's, or none, and nothing is sent), sends
-// the command and confirms it: the keys' state asked after "sd" and "ks", "appz_ok" after
-// "appz", after "rest" a silence and then an answer to a search. Changed when confirmed;
+// the command and confirms it: the keys' state asked after "sd" and "ks", "appz_ok" and then the
+// state asked after "appz", after "rest" a silence of a second or more and then an answer to a
+// search. Changed when confirmed;
 // Failed with Snag::Unconfirmed when the board answered otherwise; NoAnswer; Refused with
 // Snag::OtherBoard; Cancelled when the run was cancelled before it was sent.
 BoardReport CommandBoard(BoardChannel& channel, const CommandTarget& target, BoardCommand command,

@@ -3,6 +3,7 @@
 // confirmed, one results window; backups the command line restores and the other way round.
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -265,6 +266,7 @@ TEST_F(BatchWindow, MaintenanceCommandsAreSentAndConfirmedBoardByBoard) {
        [](const SimulatedBoard& b) { return b.configModeOn; }},
       {"关闭上电配网", "确定对所选的 3 台设备执行「关闭上电配网」吗？",
        [](const SimulatedBoard& b) { return !b.configModeOn; }},
+      // A restart is seen as a silence of a second or more: the boards here take 1.5 s.
       {"重启所选设备", "确定对所选的 3 台设备执行「重启所选设备」吗？",
        [](const SimulatedBoard&) { return true; }},
   };
@@ -272,6 +274,7 @@ TEST_F(BatchWindow, MaintenanceCommandsAreSentAndConfirmedBoardByBoard) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     person.boxes.clear();
+    if (std::string_view(c.entry) == "重启所选设备") simulator.SetRestartMs(1500);
     person.answers.push_back(true);
     Choose(QString::fromUtf8(c.entry));
     ASSERT_TRUE(WaitForBatch());
@@ -352,9 +355,17 @@ TEST_F(BatchWindow, TheWindowRestoresABackupTheCommandLineMade) {
   live.Open();
   QTest::mouseClick(W().寻找按钮, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return List().RowCount() == 3; }, 5000));
+  ASSERT_TRUE(simulator.SetRecord(BoardAddress(2), DefaultRecordFor(5, "")));
+  // Every board but B2.
   SelectAll();
-  person.openFilesAnswers.push_back({QDir(out).filePath(QStringLiteral("B0.json")),
-                                     QDir(out).filePath(QStringLiteral("B1.json"))});
+  const int rowOfB2 = *live.screen->boards.RowOf(BoardAddress(2));
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    List().RowRect(rowOfB2).center());
+  ASSERT_EQ(live.screen->devices.SelectedCount(), 2);
+  const auto file = [&](const char* name) { return QDir(out).filePath(QString::fromUtf8(name)); };
+  // B0 twice, and B2's file, whose board is not selected.
+  person.openFilesAnswers.push_back(
+      {file("B0.json"), file("B1.json"), file("B0.json"), file("B2.json")});
   person.answers = {true, false};  // restore both; then not to the other board
   Choose(QStringLiteral("从备份恢复…"));
   ASSERT_TRUE(WaitForBatch());
@@ -365,8 +376,41 @@ TEST_F(BatchWindow, TheWindowRestoresABackupTheCommandLineMade) {
   EXPECT_EQ(simulator.Board(BoardAddress(0))->record, OwnRecord(0));
   EXPECT_EQ(simulator.Board(BoardAddress(1))->record, DefaultRecordFor(5, ""));
   EXPECT_EQ(WritesTo(BoardAddress(1)), 0);
+  EXPECT_EQ(simulator.Board(BoardAddress(2))->record, DefaultRecordFor(5, ""));
+  EXPECT_EQ(WritesTo(BoardAddress(2)), 0);
   EXPECT_EQ(Results(), (QStringList{QStringLiteral("已写入并核对"),
-                                    QStringLiteral("拒绝：该地址现在是设备「Other」，未写入")}));
+                                    QStringLiteral("拒绝：该地址现在是设备「Other」，未写入"),
+                                    QStringLiteral("拒绝：另一个所选的备份文件也写往地址 ") +
+                                        QString::fromStdString(BoardAddress(0)),
+                                    QStringLiteral("拒绝：备份所属的地址 ") +
+                                        QString::fromStdString(BoardAddress(2)) +
+                                        QStringLiteral(" 不在所选的设备中")}));
+}
+
+// The window closed while boards restart: the batch's waits end at once instead of running out
+// their 30 s.
+TEST_F(BatchWindow, ClosingTheWindowDuringABatchEndsItsWaitsAtOnce) {
+  AddBoards(3);
+  Open(3);
+  simulator.SetRestartMs(60000);  // the boards do not come back while the test runs
+  SelectAll();
+  person.answers.push_back(true);
+  Choose(QStringLiteral("重启所选设备"));
+  ASSERT_TRUE(Batch().Running());
+  // Every board restarting: the batch waits for them to come back.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (int n = 0; n < 3; ++n) {
+          if (!simulator.IsRestarting(BoardAddress(n))) return false;
+        }
+        return true;
+      },
+      10000));
+  QElapsedTimer closing;
+  closing.start();
+  live.screen.reset();
+  // A bound far below the 30 s a wait would run out, far above what ending takes.
+  EXPECT_LT(closing.elapsed(), 10000);
 }
 
 }  // namespace
