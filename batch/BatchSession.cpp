@@ -281,22 +281,21 @@ void BatchSession::Continue(std::vector<size_t> which, Work work, std::function<
         const size_t row = which_[k];
         window_->SetResult(static_cast<int>(row), ResultWords(action_, reports_[row]));
       },
-      // Not from within the run's own call: the run is let go there.
-      [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { Over(); }, Qt::QueuedConnection);
-      },
-      shared_.get());
+      OverLater(), shared_.get());
 }
 
 void BatchSession::Aside(std::function<void()> work, std::function<void()> then) {
   after_ = std::move(then);
   run_ = std::make_unique<ConcurrentRun>(
-      1, 1, [work = std::move(work)](size_t) { work(); }, nullptr,
-      [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { Over(); }, Qt::QueuedConnection);
-      });
+      1, 1, [work = std::move(work)](size_t) { work(); }, nullptr, OverLater());
+}
+
+std::function<void()> BatchSession::OverLater() {
+  // Not from within the run's own call: the run is let go there.
+  return [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { Over(); }, Qt::QueuedConnection);
+  };
 }
 
 void BatchSession::Over() {

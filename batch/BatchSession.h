@@ -78,6 +78,8 @@ class BatchSession : public QObject {
   void Continue(std::vector<size_t> which, Work work, std::function<void()> after);
   // Runs work off the window's thread, then `then` on it, and the batch goes on.
   void Aside(std::function<void()> work, std::function<void()> then);
+  // What ends a run: Over, from the event loop once the run's last call returned.
+  std::function<void()> OverLater();
   void Over();
 
   BatchServices s_;
