@@ -246,7 +246,10 @@ struct Quiet : Operator {
   void ShowOwnerlessMessage(const QString&, const QString&) override {}
   bool Confirm(const QString&, const QString&) override { return false; }
   int RunModal(QDialog&) override { return 0; }
+  void ShowWindow(QDialog&) override {}
   std::optional<QString> ChooseSaveFile(const SaveFileRequest&) override { return {}; }
+  std::optional<QString> ChooseFolder(const QString&) override { return {}; }
+  QStringList ChooseOpenFiles(const QString&, const QString&) override { return {}; }
   QAction* ChooseFromMenu(QMenu&, const QPoint&) override { return nullptr; }
   bool SetClipboardText(const QString&) override { return false; }
   bool OpenAddress(const QUrl&) override { return false; }
