@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <cstdio>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -14,18 +13,12 @@
 #include "fleet/ApplyBoard.h"
 #include "link/SearchAnswer.h"
 #include "search/AddressList.h"
-#include "settingsjson/SettingsDiff.h"
 #include "settingsjson/SettingsFile.h"
 #include "settingsjson/SettingsJson.h"
-#include "settingsjson/SettingsText.h"
-#include "text/GbkText.h"
-#include "text/PrintableText.h"
 
 namespace quorvane {
 
 namespace {
-
-using Target = ApplyTarget;
 
 struct ApplyChoicesAsked {
   bool dryRun = false;
@@ -76,13 +69,13 @@ Step<SettingsFile> LoadSettingsFile(const QString& path, Console& console) {
 }
 
 // The --to addresses, each board once; kBadInput after saying what is wrong (an empty list too).
-Step<std::vector<Target>> AddressTargets(const QCommandLineParser& parser, Console& console) {
+Step<std::vector<ApplyTarget>> AddressTargets(const QCommandLineParser& parser, Console& console) {
   const auto addresses = ParseAddressList(parser.values(QStringLiteral("to")));
   if (!addresses) {
     console.Err(QStringLiteral("--to: %1; nothing was sent").arg(addresses.Error()));
     return Failed(int{kBadInput});
   }
-  std::vector<Target> targets;
+  std::vector<ApplyTarget> targets;
   for (const std::string& ip : *addresses) targets.push_back({ip, {}, true, std::nullopt, false});
   return targets;
 }
@@ -91,7 +84,7 @@ Step<std::vector<Target>> AddressTargets(const QCommandLineParser& parser, Conso
 // what is wrong with either.
 struct Request {
   SettingsFile file;
-  std::vector<Target> targets;
+  std::vector<ApplyTarget> targets;
   ApplyChoicesAsked choices;
 };
 
@@ -110,7 +103,7 @@ Step<Request> RequestOf(const QCommandLineParser& parser, Console& console) {
   }
   Step<SettingsFile> file = LoadSettingsFile(path, console);
   if (!file) return Failed(file.Error());
-  Step<std::vector<Target>> targets = std::vector<Target>{};
+  Step<std::vector<ApplyTarget>> targets = std::vector<ApplyTarget>{};
   if (parser.isSet(QStringLiteral("to"))) targets = AddressTargets(parser, console);
   if (!targets) return Failed(targets.Error());
   const Step<Patience> patience = AnswerPatience(parser, console);
@@ -139,7 +132,7 @@ Step<void> CanAskOrNeedNot(ApplyChoicesAsked choices, const QString& command, Co
 
 // Each board's result is a line of its own already, so the redrawn progress line would only
 // be torn by them: apply shows progress with --verbose alone.
-int ApplyToAll(DeviceLink& link, const std::vector<Target>& targets, const QJsonObject& wanted,
+int ApplyToAll(DeviceLink& link, const std::vector<ApplyTarget>& targets, const QJsonObject& wanted,
                ApplyChoicesAsked choices, Progress::Detail detail, Console& console) {
   std::vector<BoardReport> reports(targets.size());
   Progress progress(targets.size(),
@@ -308,7 +301,7 @@ int RunRestore(const QStringList& args, Console& console) {
     request->targets.push_back(
         {*request->file.address, {}, true, request->file.idGbk, /*identityRequired=*/true});
   } else {
-    for (Target& target : request->targets) target.expectedId = request->file.idGbk;
+    for (ApplyTarget& target : request->targets) target.expectedId = request->file.idGbk;
   }
   if (const Step<void> asking =
           CanAskOrNeedNot(request->choices, QStringLiteral("restore"), console);

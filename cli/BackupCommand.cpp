@@ -1,12 +1,7 @@
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <atomic>
-#include <numeric>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -16,10 +11,7 @@
 #include "cli/Searching.h"
 #include "conversation/SharedLink.h"
 #include "fleet/BackupBoards.h"
-#include "settingsjson/BoardJson.h"
 #include "settingsjson/SettingsFile.h"
-#include "settingsjson/SettingsJson.h"
-#include "text/GbkText.h"
 
 namespace quorvane {
 

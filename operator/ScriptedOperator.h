@@ -86,14 +86,7 @@ class ScriptedOperator : public Operator {
 
   std::optional<QString> ChooseFolder(const QString& title) override {
     folderTitles.push_back(title);
-    if (folderAnswers.empty()) {
-      ADD_FAILURE() << "unexpected folder dialog: " << title.toStdString();
-      return std::nullopt;
-    }
-    const QString path = folderAnswers.front();
-    folderAnswers.pop_front();
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+    return NextPath(folderAnswers, "folder", title);
   }
 
   QStringList ChooseOpenFiles(const QString& title, const QString&) override {
@@ -109,14 +102,7 @@ class ScriptedOperator : public Operator {
 
   std::optional<QString> ChooseSaveFile(const SaveFileRequest& request) override {
     saveRequests.push_back(request);
-    if (saveAnswers.empty()) {
-      ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
-      return std::nullopt;
-    }
-    const QString path = saveAnswers.front();
-    saveAnswers.pop_front();
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+    return NextPath(saveAnswers, "save", request.title);
   }
 
   QAction* ChooseFromMenu(QMenu& menu, const QPoint&) override {
@@ -149,6 +135,19 @@ class ScriptedOperator : public Operator {
   bool RevealFile(const QString& path) override {
     revealedFiles.push_back(path);
     return desktopSucceeds;
+  }
+
+  // The next scripted path of a file dialog; an empty one plays Cancel.
+  static std::optional<QString> NextPath(std::deque<QString>& answers, const char* dialog,
+                                         const QString& title) {
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected " << dialog << " dialog: " << title.toStdString();
+      return std::nullopt;
+    }
+    const QString path = answers.front();
+    answers.pop_front();
+    if (path.isEmpty()) return std::nullopt;
+    return path;
   }
 
   QStringList Texts() const {
